@@ -1,0 +1,23 @@
+#include "editors/info_panel.h"
+
+#include <cstdio>
+
+#include "platform/services.h"
+
+namespace editors {
+
+std::array<char, 8> numstr{};
+
+void ErasePanel() {
+  platform::setfillstyle(platform::kSolidFill, 0);
+  platform::bar(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+}
+
+void PanelText(int x, int y, const char* text) { platform::outtextxy(x, y, text); }
+
+void PanelNumber(int x, int y, std::uint8_t value) {
+  std::snprintf(numstr.data(), numstr.size(), "%u", static_cast<unsigned>(value));
+  platform::outtextxy(x, y, numstr.data());
+}
+
+}  // namespace editors

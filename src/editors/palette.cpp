@@ -1,0 +1,55 @@
+#include "editors/palette.h"
+
+#include "pictures/pictures.h"
+#include "platform/services.h"
+
+namespace editors {
+
+std::array<std::uint8_t, kSlotSaveBytes> slotsave{};
+
+namespace {
+
+void xor_rectangle(int left, int top, int right, int bottom) {
+  platform::setwritemode(platform::kXorLines);
+  platform::rectangle(left, top, right, bottom);
+  platform::setwritemode(platform::kCopyLines);
+}
+
+}  // namespace
+
+void PaletteStrip::OutPalette(std::span<const std::uint8_t> table, int n, int h) {
+  platform::setfillstyle(platform::kSolidFill, 1);
+  platform::bar(0, kStripTop, kStripRight, kStripBottom);
+  for (int k = 0; k < n; ++k) pictures::PutFonts(kSlotSize * k, kStripTop, kSlotSize, h, k, table);
+}
+
+void PaletteStrip::MarkSlot() {
+  const int left = selected_left_;
+  platform::getimage(left, kStripTop, left + kSlotSize - 1, kStripBottom, slotsave);
+  platform::setfillstyle(platform::kSolidFill, 1);
+  platform::bar(left, kStripTop, left + kSlotSize - 1, kStripBottom);
+  platform::putimage(left, kStripTop, slotsave, platform::kXorPut);
+}
+
+void PaletteStrip::RestoreSlot() {
+  platform::putimage(selected_left_, kStripTop, slotsave, platform::kCopyPut);
+}
+
+void PaletteStrip::ChooseSlot(int code) {
+  const int last_left = kSlotSize * (kSlots - 1);
+  if (code == kLeftArrow) {
+    RestoreSlot();
+    selected_left_ = (selected_left_ == 0) ? last_left : selected_left_ - kSlotSize;
+    MarkSlot();
+  } else if (code == kRightArrow) {
+    RestoreSlot();
+    selected_left_ = (selected_left_ == last_left) ? 0 : selected_left_ + kSlotSize;
+    MarkSlot();
+  }
+}
+
+void BackBox(int x, int y) { xor_rectangle(x, y - 1, x + 31, y + 8); }
+
+void ItemBox(int x, int y) { xor_rectangle(x - 1, y - 1, x + 32, y + 32); }
+
+}  // namespace editors

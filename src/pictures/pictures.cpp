@@ -1,0 +1,50 @@
+#include "pictures/pictures.h"
+
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/services.h"
+
+namespace pictures {
+
+std::vector<std::uint8_t> backimg;
+std::vector<std::uint8_t> itemimg;
+
+void PutFonts(int x, int y, int width, int height, int index, std::span<const std::uint8_t> table) {
+  if (width <= 0 || height <= 0 || index < 0) return;
+  const std::size_t row_bytes = static_cast<std::size_t>(width) / 8;
+  const std::size_t body = row_bytes * height;
+  std::vector<std::uint8_t> block(body + 4, 0);
+  block[0] = static_cast<std::uint8_t>((width - 1) & 0xFF);
+  block[1] = static_cast<std::uint8_t>((width - 1) >> 8);
+  block[2] = static_cast<std::uint8_t>((height - 1) & 0xFF);
+  block[3] = static_cast<std::uint8_t>((height - 1) >> 8);
+  const std::size_t offset = body * index;
+  if (offset < table.size()) {
+    const std::size_t held = std::min(body, table.size() - offset);
+    std::copy_n(table.begin() + offset, held, block.begin() + 4);
+  }
+  platform::putimage(x, y, block, platform::kCopyPut);
+}
+
+bool GlyphFits(std::size_t table_bytes, int width, int height, int index) {
+  const std::size_t glyph = static_cast<std::size_t>(width / 8) * height;
+  return index >= 0 && (static_cast<std::size_t>(index) + 1) * glyph <= table_bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> LoadPicture(const char* name, std::size_t limit) {
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name, "rb"));
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> buffer(limit, 0);
+  // A folder opens for reading here but yields no byte, as it should.
+  const std::size_t got = std::fread(buffer.data(), 1, limit, file.get());
+  if (got == 0) return std::nullopt;
+  return buffer;
+}
+
+}  // namespace pictures

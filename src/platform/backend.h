@@ -1,0 +1,30 @@
+// What differs between the real window and the headless mode: presenting
+// the framebuffer, reading keys and making tones. All drawing is shared.
+#pragma once
+
+#include <optional>
+
+#include "platform/framebuffer.h"
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Throws ProgramExit when the display cannot be opened.
+  virtual void open() = 0;
+  virtual void close() = 0;
+  // Shows the framebuffer; called only when it changed since the last call.
+  virtual void present(const Framebuffer& screen) = 0;
+  // Blocks until the next key code that getch returns (extended keys come
+  // as two codes: 0, then the scan code). std::nullopt when the key source
+  // has ended for good. Throws WindowClosed when the user closes the window.
+  virtual std::optional<int> next_key() = 0;
+  virtual void tone(unsigned freq_hz) = 0;
+  virtual void silence() = 0;
+  virtual void wait(unsigned delay_ms) = 0;
+  virtual void text_mode() = 0;
+};
+
+}  // namespace platform

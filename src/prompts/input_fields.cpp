@@ -1,0 +1,85 @@
+#include "prompts/input_fields.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/services.h"
+
+namespace prompts {
+
+std::array<char, kFileNameBytes> inputfname{};
+
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+
+// The block cursor stands in the cell of the next character.
+void paint_cursor(int x, int y, int count, int colour) {
+  platform::setfillstyle(platform::kSolidFill, colour);
+  platform::bar(x + 8 * count, y, x + 8 * count + 7, y + 7);
+}
+
+void erase_cursor(int x, int y, int count) { paint_cursor(x, y, count, 0); }
+void draw_cursor(int x, int y, int count) { paint_cursor(x, y, count, 1); }
+
+void echo(int x, int y, int count, char c) {
+  const char text[2] = {c, '\0'};
+  platform::outtextxy(x + 8 * count, y, text);
+}
+
+}  // namespace
+
+int InputNumber(int x, int y, int maxlen) {
+  std::string digits;
+  draw_cursor(x, y, 0);
+  for (;;) {
+    const int key = platform::getch();
+    const int count = static_cast<int>(digits.size());
+    if (key == kBackspace && count > 0) {
+      erase_cursor(x, y, count);
+      digits.pop_back();
+      draw_cursor(x, y, count - 1);
+    } else if (key == kEnter && count > 0) {
+      erase_cursor(x, y, count);
+      break;
+    } else if (key >= '0' && key <= '9' && count < maxlen) {
+      erase_cursor(x, y, count);
+      digits.push_back(static_cast<char>(key));
+      echo(x, y, count, static_cast<char>(key));
+      draw_cursor(x, y, count + 1);
+    }
+  }
+  return std::stoi(digits);
+}
+
+int InputFileName(int x, int y, int maxlen) {
+  // A starting text always ends inside the buffer, whatever it held.
+  inputfname.back() = '\0';
+  int count = static_cast<int>(std::strlen(inputfname.data()));
+  platform::outtextxy(x, y, inputfname.data());
+  draw_cursor(x, y, count);
+  for (;;) {
+    const int key = platform::getch();
+    if (key == kBackspace && count > 0) {
+      erase_cursor(x, y, count);
+      inputfname[--count] = '\0';
+      draw_cursor(x, y, count);
+    } else if (key == kEnter && count > 0) {
+      erase_cursor(x, y, count);
+      return 1;
+    } else if (key == kEsc) {
+      erase_cursor(x, y, count);
+      return 0;
+    } else if (key >= 33 && key <= 126 && count < maxlen && count + 1 < kFileNameBytes) {
+      erase_cursor(x, y, count);
+      inputfname[count] = static_cast<char>(key);
+      inputfname[count + 1] = '\0';
+      echo(x, y, count, static_cast<char>(key));
+      draw_cursor(x, y, ++count);
+    }
+  }
+}
+
+}  // namespace prompts

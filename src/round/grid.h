@@ -1,0 +1,32 @@
+// Where a cell of the round stands on the screen.
+#pragma once
+
+namespace rounds {
+
+inline constexpr int kGridLeft = 16;
+inline constexpr int kGridTop = 18;
+inline constexpr int kColumnPitch = 32;
+inline constexpr int kRowPitch = 56;  // upper block 32 + tile line 8 + lower block 16
+inline constexpr int kUpperBlockHeight = 32;
+inline constexpr int kTileLineHeight = 8;
+inline constexpr int kLowerBlockHeight = 16;
+
+// The round area the view clears: from row 0's tile line to the end of row
+// 6's tile line (the extended clear, so no stale tile stays on row 6).
+inline constexpr int kAreaLeft = 16;
+inline constexpr int kAreaTop = 18;
+inline constexpr int kAreaRight = 623;
+inline constexpr int kAreaBottom = 361;
+
+// Left column of a cell's pictures.
+constexpr int cell_x(int column) { return kGridLeft + kColumnPitch * column; }
+// Top of a cell's tile line.
+constexpr int cell_y(int row) { return kGridTop + kRowPitch * row; }
+constexpr int upper_block_y(int row) { return cell_y(row) - kUpperBlockHeight; }
+constexpr int lower_block_y(int row) { return cell_y(row) + kTileLineHeight; }
+
+constexpr int column_at(int x) { return (x - kGridLeft) / kColumnPitch; }
+constexpr int row_at_tile_line(int y) { return (y - kGridTop) / kRowPitch; }
+constexpr int row_at_upper_block(int y) { return row_at_tile_line(y + kUpperBlockHeight); }
+
+}  // namespace rounds

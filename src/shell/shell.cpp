@@ -1,0 +1,139 @@
+#include "shell/shell.h"
+
+#include <array>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "editors/background_editor.h"
+#include "editors/item_editor.h"
+#include "pictures/pictures.h"
+#include "platform/services.h"
+#include "prompts/input_fields.h"
+#include "round/round_file.h"
+#include "round/save_load.h"
+
+namespace shell {
+namespace {
+
+enum class Menu { kMain, kFile, kEdit, kQuit, kShutdown };
+
+// One state of the menu line: its prompt, the state each answer leads to,
+// and the commands answers 1 and 2 run before that.
+struct MenuState {
+  const char* prompt;
+  std::array<Menu, 10> next;
+  void (*on_answer_1)();
+  void (*on_answer_2)();
+};
+
+constexpr std::array<Menu, 10> answers(Menu on0, Menu on1, Menu on2, Menu others) {
+  return {on0, on1, on2, others, others, others, others, others, others, others};
+}
+
+constexpr std::array<MenuState, 4> kMenus{{
+    {"1.file 2.edit 0.quit", answers(Menu::kQuit, Menu::kFile, Menu::kEdit, Menu::kMain), nullptr,
+     nullptr},
+    {"1.load background 2.save background 0.quit",
+     answers(Menu::kMain, Menu::kFile, Menu::kFile, Menu::kFile), rounds::ReadBack, rounds::WriteBack},
+    {"1.background 2.item 0.quit", answers(Menu::kMain, Menu::kEdit, Menu::kEdit, Menu::kEdit),
+     editors::EditBack, editors::EditItem},
+    {"Are you sure? 0.Yes 1.No", answers(Menu::kShutdown, Menu::kMain, Menu::kQuit, Menu::kQuit),
+     nullptr, nullptr},
+}};
+
+constexpr int kMenuLeft = 16;
+constexpr int kMenuTop = 5;
+
+int ask(const char* prompt) {
+  platform::setfillstyle(platform::kSolidFill, 0);
+  platform::bar(kMenuLeft, kMenuTop, 623, 13);
+  platform::outtextxy(kMenuLeft, kMenuTop, prompt);
+  const int field_x = kMenuLeft + 8 * static_cast<int>(std::string(prompt).size()) + 8;
+  return prompts::InputNumber(field_x, kMenuTop, 1);
+}
+
+void RunMenus() {
+  for (Menu state = Menu::kMain; state != Menu::kShutdown;) {
+    const MenuState& menu = kMenus[static_cast<int>(state)];
+    const int answer = ask(menu.prompt);
+    if (answer == 1 && menu.on_answer_1) menu.on_answer_1();
+    if (answer == 2 && menu.on_answer_2) menu.on_answer_2();
+    state = menu.next[answer];
+  }
+}
+
+[[noreturn]] void picture_missing(const char* name) {
+  SetText();
+  std::string message;
+  if (platform::stderr_is_terminal()) {
+    message = std::string("roundedit: cannot read the picture file \"") + name + "\"";
+  }
+  throw platform::ProgramExit{1, message};
+}
+
+std::vector<std::uint8_t> load_or_exit(const char* name, std::size_t limit) {
+  auto picture = pictures::LoadPicture(name, limit);
+  if (!picture) picture_missing(name);
+  return std::move(*picture);
+}
+
+// What the confirmed quit leaves: a black screen and no picture buffers.
+void Shutdown() {
+  platform::setfillstyle(platform::kSolidFill, 0);
+  platform::bar(0, 0, 639, 399);
+  pictures::backimg = {};
+  pictures::itemimg = {};
+}
+
+void EndGraphics() {
+  platform::set_numlock(false);
+  platform::closegraph();
+}
+
+}  // namespace
+
+void SetText() { platform::set_text_mode(); }
+
+void Begin() {
+  {
+    const std::vector<std::uint8_t> title = load_or_exit("title", pictures::kTitleBytes);
+    pictures::PutFonts(0, 0, 640, 400, 0, title);
+  }
+  pictures::backimg = load_or_exit("back.fnt", pictures::kBackBytes);
+  pictures::itemimg = load_or_exit("item.fnt", pictures::kItemBytes);
+  rounds::ClearRound();
+  RunMenus();
+  Shutdown();
+}
+
+int RunProgram() {
+  int status = 0;
+  std::string message;
+  try {
+    rounds::ResetFileName();
+    platform::initgraph();
+    platform::set_numlock(true);
+    try {
+      Begin();
+    } catch (const platform::WindowClosed&) {
+      Shutdown();
+    }
+    EndGraphics();
+  } catch (const platform::ProgramExit& exit) {
+    status = exit.status;
+    message = exit.message;
+  } catch (const platform::InputEnded&) {
+    status = 3;
+    message = "roundedit: key script ended";
+  } catch (const std::bad_alloc&) {
+    status = 4;
+    message = "roundedit: out of memory";
+  }
+  platform::finish();
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  return status;
+}
+
+}  // namespace shell
