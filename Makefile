@@ -1,0 +1,35 @@
+# Two commands: `make run` builds the editor and starts it on the bundled
+# artwork; `make test` builds everything and runs every test, also under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+SANITIZED ?= build-sanitize
+
+.PHONY: run test build build-sanitized bench fuzz fuzz-long golden clean
+
+run: build
+	cd $(BUILD)/work && ../roundedit
+
+build:
+	@scripts/deps.sh build
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+test:
+	@scripts/deps.sh test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DROUNDEDIT_SANITIZE=ON -DROUNDEDIT_BENCH=OFF >/dev/null
+	cmake --build $(SANITIZED) -j $(JOBS)
+	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bench/roundedit_bench
+
+# Rewrites the golden screens of tests/golden after an intended change.
+golden: build
+	ROUNDEDIT_UPDATE_GOLDEN=1 $(BUILD)/tests/roundedit_tests
+
+clean:
+	rm -rf $(BUILD) $(SANITIZED)
