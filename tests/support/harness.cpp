@@ -87,7 +87,17 @@ std::vector<std::string> read_lines(const fs::path& path) {
   if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
   for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-  ::execl(ROUNDEDIT_BINARY, ROUNDEDIT_BINARY, static_cast<char*>(nullptr));
+  // ROUNDEDIT_TEST_WRAPPER runs the editor under a checker such as Valgrind.
+  std::vector<std::string> words;
+  if (const char* wrapper = std::getenv("ROUNDEDIT_TEST_WRAPPER")) {
+    std::istringstream split(wrapper);
+    for (std::string word; split >> word;) words.push_back(word);
+  }
+  words.emplace_back(ROUNDEDIT_BINARY);
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ::execvp(argv[0], argv.data());
   ::_exit(127);
 }
 
