@@ -127,7 +127,7 @@ void draw_big_text(platform::Framebuffer& screen, int x, int y, int scale, std::
         if ((glyph[static_cast<std::size_t>(row)] >> (7 - column) & 1) == 0) continue;
         const int px = left + column * scale;
         const int py = y + row * scale;
-        screen.bar(px, py, px + scale - 1, py + scale - 1);
+        screen.bar(px, py, px + scale - 2, py + scale - 2);
       }
     }
   }
