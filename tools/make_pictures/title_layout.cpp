@@ -117,19 +117,25 @@ int text_width_px(std::string_view text, int scale) {
   return (static_cast<int>(text.size()) * kFontSize - 1) * scale;
 }
 
+// Every pixel of the font becomes a block one pixel short of the scale in
+// both directions: the black seams make the letters look built of tiles.
+void draw_big_glyph(platform::Framebuffer& screen, int left, int top, int scale,
+                    const std::array<std::uint8_t, 8>& glyph) {
+  for (int row = 0; row < kFontSize; ++row) {
+    for (int column = 0; column < kFontSize; ++column) {
+      if ((glyph[static_cast<std::size_t>(row)] >> (7 - column) & 1) == 0) continue;
+      const int x = left + column * scale;
+      const int y = top + row * scale;
+      screen.bar(x, y, x + scale - 2, y + scale - 2);
+    }
+  }
+}
+
 void draw_big_text(platform::Framebuffer& screen, int x, int y, int scale, std::string_view text) {
   screen.setfillstyle(platform::kSolidFill, 1);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto& glyph = platform::font_glyph(static_cast<unsigned char>(text[i]));
-    const int left = x + static_cast<int>(i) * kFontSize * scale;
-    for (int row = 0; row < kFontSize; ++row) {
-      for (int column = 0; column < kFontSize; ++column) {
-        if ((glyph[static_cast<std::size_t>(row)] >> (7 - column) & 1) == 0) continue;
-        const int px = left + column * scale;
-        const int py = y + row * scale;
-        screen.bar(px, py, px + scale - 2, py + scale - 2);
-      }
-    }
+    draw_big_glyph(screen, x + static_cast<int>(i) * kFontSize * scale, y, scale,
+                   platform::font_glyph(static_cast<unsigned char>(text[i])));
   }
 }
 
@@ -184,7 +190,7 @@ class TitleComposer {
   void big(const LayoutLine& line) {
     const std::string words = line.text_after(4);
     const int scale = line.number(3, "the scale");
-    if (scale < 1) line.fail("the scale is 1 or more");
+    if (scale < 2) line.fail("the scale is 2 or more; text draws the font at scale 1");
     const int width = text_width_px(words, scale);
     const int x = line.x_position(1, width);
     const int y = line.number(2, "y");

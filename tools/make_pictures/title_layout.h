@@ -23,7 +23,7 @@ struct GlyphTables {
 //   fill LEFT TOP RIGHT BOTTOM COLOUR  solid bar, colour 0 or 1
 //   text X Y TEXT                      the 8 x 8 font; X may be "center"
 //   big X Y SCALE TEXT                 the font, every pixel a SCALE x SCALE
-//                                      block with a black seam, like tiles
+//                                      block with a black seam; SCALE >= 2
 //   item K X Y / tile K X Y            glyph K of item.fnt / back.fnt
 // Nothing may reach into the screen regions that the editor itself
 // overwrites (the menu line, the palette strip, the info panel): such a
