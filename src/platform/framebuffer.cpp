@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/font8x8.h"
 
@@ -15,24 +16,102 @@ bool on_screen(int x, int y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
 
-// The bits of screen byte `b` (pixels 8b..8b+7) that lie within [x0, x1].
-std::uint8_t span_mask(int b, int x0, int x1) {
-  const int lo = std::max(x0 - 8 * b, 0);
-  const int hi = std::min(x1 - 8 * b, 7);
-  if (lo > hi) return 0;
-  return static_cast<std::uint8_t>((0xFFu >> lo) & (0xFFu << (7 - hi)));
-}
-
 // Text only sets pixels: an operation the put-image callers never use.
 constexpr int kOrPut = 2;
 
-void apply(std::uint8_t& dst, std::uint8_t value, std::uint8_t mask, int op) {
-  if (op == kOrPut) {
+template <int Op>
+void merge(std::uint8_t& dst, std::uint8_t value, std::uint8_t mask) {
+  if constexpr (Op == kOrPut) {
     dst |= value & mask;
-  } else if (op == kXorPut) {
+  } else if constexpr (Op == kXorPut) {
     dst ^= value & mask;
   } else {
     dst = static_cast<std::uint8_t>((dst & ~mask) | (value & mask));
+  }
+}
+
+// Where a source row of `width` pixels put at column x lands in a screen
+// row, worked out once for all the rows of one drawing call.
+struct RowPlan {
+  int first;      // screen byte of the row's first pixel (may be off screen)
+  int shift;      // pixels from that byte's left edge to the row's start
+  int row_bytes;  // bytes of one source row
+  int b0, b1;     // screen bytes touched, clipped
+  std::uint8_t left_mask, right_mask;
+};
+
+std::optional<RowPlan> plan_row(int x, int width) {
+  const int x0 = std::max(x, 0);
+  const int x1 = std::min(x + width - 1, kScreenWidth - 1);
+  if (x0 > x1) return std::nullopt;
+  const int first = floor_div8(x);
+  return RowPlan{first,
+                 x - 8 * first,
+                 (width + 7) / 8,
+                 x0 / 8,
+                 x1 / 8,
+                 static_cast<std::uint8_t>(0xFFu >> (x0 % 8)),
+                 static_cast<std::uint8_t>(0xFFu << (7 - x1 % 8))};
+}
+
+// The eight source pixels that fall on screen byte first + j. Bytes j - 1
+// and j exist for every byte strictly between b0 and b1; at the two ends
+// the missing neighbour reads as 0 (its pixels are masked off anyway).
+// With no shift the byte before is shifted out entirely.
+std::uint8_t source_byte(const std::uint8_t* src, const RowPlan& p, int j) {
+  const unsigned here = j < p.row_bytes ? src[j] >> p.shift : 0u;
+  const unsigned before = j > 0 ? src[j - 1] << (8 - p.shift) : 0u;
+  return static_cast<std::uint8_t>(here | before);
+}
+
+template <int Op>
+void blit_row(std::uint8_t* row, const std::uint8_t* src, const RowPlan& p) {
+  if (p.shift == 0 && (p.left_mask & p.right_mask) == 0xFF) {
+    // Whole source bytes onto whole screen bytes: glyphs in their slots.
+    // A plain loop beats a library call for a glyph's few bytes; a long
+    // row such as the title's is left to memcpy.
+    const int count = p.b1 - p.b0 + 1;
+    if (Op == kCopyPut && count > 16) {
+      std::memcpy(row + p.b0, src + (p.b0 - p.first), static_cast<std::size_t>(count));
+    } else {
+      for (int b = p.b0; b <= p.b1; ++b) merge<Op>(row[b], src[b - p.first], 0xFF);
+    }
+    return;
+  }
+  if (p.b0 == p.b1) {
+    merge<Op>(row[p.b0], source_byte(src, p, p.b0 - p.first), p.left_mask & p.right_mask);
+    return;
+  }
+  merge<Op>(row[p.b0], source_byte(src, p, p.b0 - p.first), p.left_mask);
+  for (int b = p.b0 + 1; b < p.b1; ++b) {
+    const int j = b - p.first;
+    merge<Op>(row[b], static_cast<std::uint8_t>(src[j] >> p.shift | src[j - 1] << (8 - p.shift)), 0xFF);
+  }
+  merge<Op>(row[p.b1], source_byte(src, p, p.b1 - p.first), p.right_mask);
+}
+
+// Puts `rows` source rows of `width` pixels, `stride` bytes apart, with
+// their top-left pixel at (x, y), clipped to the screen.
+template <int Op>
+void blit_rows_as(std::uint8_t* bits, int x, int y, const std::uint8_t* src, std::size_t stride,
+                  int width, int rows) {
+  const auto plan = plan_row(x, width);
+  if (!plan) return;
+  const int r0 = std::max(0, -y);
+  const int r1 = std::min(rows, kScreenHeight - y);
+  for (int r = r0; r < r1; ++r) {
+    blit_row<Op>(bits + (y + r) * kRowBytes, src + static_cast<std::size_t>(r) * stride, *plan);
+  }
+}
+
+void blit_rows(std::uint8_t* bits, int x, int y, const std::uint8_t* src, std::size_t stride,
+               int width, int rows, int op) {
+  if (op == kOrPut) {
+    blit_rows_as<kOrPut>(bits, x, y, src, stride, width, rows);
+  } else if (op == kXorPut) {
+    blit_rows_as<kXorPut>(bits, x, y, src, stride, width, rows);
+  } else {
+    blit_rows_as<kCopyPut>(bits, x, y, src, stride, width, rows);
   }
 }
 
@@ -57,38 +136,6 @@ void write_header(std::span<std::uint8_t> block, int width, int height) {
   block[1] = static_cast<std::uint8_t>((width - 1) >> 8);
   block[2] = static_cast<std::uint8_t>((height - 1) & 0xFF);
   block[3] = static_cast<std::uint8_t>((height - 1) >> 8);
-}
-
-// Puts `width` pixels of one block row at screen column x of `row`.
-void blit_row(std::uint8_t* row, int x, const std::uint8_t* src, int width, int op) {
-  const int x0 = std::max(x, 0);
-  const int x1 = std::min(x + width - 1, kScreenWidth - 1);
-  if (x0 > x1) return;
-  const int first = floor_div8(x);
-  const int shift = x - 8 * first;
-  const int row_bytes = (width + 7) / 8;
-  if (shift == 0 && x0 == x && x1 == x + width - 1 && width % 8 == 0) {
-    if (op == kCopyPut) {
-      std::memcpy(row + first, src, row_bytes);
-    } else if (op == kOrPut) {
-      for (int j = 0; j < row_bytes; ++j) row[first + j] |= src[j];
-    } else {
-      for (int j = 0; j < row_bytes; ++j) row[first + j] ^= src[j];
-    }
-    return;
-  }
-  for (int j = 0; j < row_bytes; ++j) {
-    const int b = first + j;
-    if (b >= 0 && b < kRowBytes) {
-      const auto mask = static_cast<std::uint8_t>((0xFFu >> shift) & span_mask(b, x0, x1));
-      apply(row[b], static_cast<std::uint8_t>(src[j] >> shift), mask, op);
-    }
-    if (shift != 0 && b + 1 >= 0 && b + 1 < kRowBytes) {
-      const auto mask =
-          static_cast<std::uint8_t>((0xFFu << (8 - shift)) & span_mask(b + 1, x0, x1));
-      apply(row[b + 1], static_cast<std::uint8_t>(src[j] << (8 - shift)), mask, op);
-    }
-  }
 }
 
 // Eight screen pixels from column x on, the leftmost in the top bit; pixels
@@ -144,9 +191,18 @@ void Framebuffer::fill_span(int y, int x0, int x1, int colour) {
   x1 = std::min(x1, kScreenWidth - 1);
   if (y < 0 || y >= kScreenHeight || x0 > x1) return;
   std::uint8_t* row = &bits_[y * kRowBytes];
-  for (int b = x0 / 8; b <= x1 / 8; ++b) {
-    apply(row[b], colour ? 0xFF : 0x00, span_mask(b, x0, x1), kCopyPut);
+  const std::uint8_t value = colour ? 0xFF : 0x00;
+  const int b0 = x0 / 8;
+  const int b1 = x1 / 8;
+  const auto left_mask = static_cast<std::uint8_t>(0xFFu >> (x0 % 8));
+  const auto right_mask = static_cast<std::uint8_t>(0xFFu << (7 - x1 % 8));
+  if (b0 == b1) {
+    merge<kCopyPut>(row[b0], value, left_mask & right_mask);
+    return;
   }
+  merge<kCopyPut>(row[b0], value, left_mask);
+  std::memset(row + b0 + 1, value, static_cast<std::size_t>(b1 - b0 - 1));
+  merge<kCopyPut>(row[b1], value, right_mask);
 }
 
 void Framebuffer::bar(int left, int top, int right, int bottom) {
@@ -190,10 +246,7 @@ void Framebuffer::outtextxy(int x, int y, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto& glyph = font_glyph(static_cast<unsigned char>(text[i]));
     const int cx = x + 8 * static_cast<int>(i);
-    for (int r = 0; r < 8; ++r) {
-      if (y + r < 0 || y + r >= kScreenHeight) continue;
-      blit_row(&bits_[(y + r) * kRowBytes], cx, &glyph[r], 8, kOrPut);
-    }
+    blit_rows(bits_.data(), cx, y, glyph.data(), 1, 8, 8, kOrPut);
   }
   ++generation_;
 }
@@ -229,10 +282,9 @@ void Framebuffer::getimage(int left, int top, int right, int bottom,
 
 void Framebuffer::putimage(int x, int y, std::span<const std::uint8_t> block, int op) {
   const BlockHeader h = read_header(block);
-  for (int r = 0; r < h.rows_held; ++r) {
-    if (y + r < 0 || y + r >= kScreenHeight) continue;
-    blit_row(&bits_[(y + r) * kRowBytes], x, &block[4 + static_cast<std::size_t>(r) * h.row_bytes],
-             h.width, op == kXorPut ? kXorPut : kCopyPut);
+  if (h.rows_held > 0) {
+    blit_rows(bits_.data(), x, y, block.data() + 4, static_cast<std::size_t>(h.row_bytes), h.width,
+              h.rows_held, op == kXorPut ? kXorPut : kCopyPut);
   }
   ++generation_;
 }
