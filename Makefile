@@ -27,6 +27,11 @@ test:
 bench: build
 	$(BUILD)/bench/roundedit_bench
 
+# libFuzzer targets under ASan and UBSan, about 20 s each (build-fuzz/);
+# fuzz/run.sh 600 is the longer run.
+fuzz:
+	fuzz/run.sh
+
 # Rewrites the golden screens of tests/golden after an intended change.
 golden: build
 	ROUNDEDIT_UPDATE_GOLDEN=1 $(BUILD)/tests/roundedit_tests
