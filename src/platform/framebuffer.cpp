@@ -186,23 +186,42 @@ void Framebuffer::setfillstyle(int pattern, int colour) {
 
 void Framebuffer::setwritemode(int mode) { write_mode_ = (mode == kXorLines) ? kXorLines : kCopyLines; }
 
-void Framebuffer::fill_span(int y, int x0, int x1, int colour) {
+namespace {
+
+// Applies `value` under the mask of the pixels x0..x1 of one screen row.
+template <int Op>
+void merge_span(std::uint8_t* row, int x0, int x1, std::uint8_t value) {
   x0 = std::max(x0, 0);
   x1 = std::min(x1, kScreenWidth - 1);
-  if (y < 0 || y >= kScreenHeight || x0 > x1) return;
-  std::uint8_t* row = &bits_[y * kRowBytes];
-  const std::uint8_t value = colour ? 0xFF : 0x00;
+  if (x0 > x1) return;
   const int b0 = x0 / 8;
   const int b1 = x1 / 8;
   const auto left_mask = static_cast<std::uint8_t>(0xFFu >> (x0 % 8));
   const auto right_mask = static_cast<std::uint8_t>(0xFFu << (7 - x1 % 8));
   if (b0 == b1) {
-    merge<kCopyPut>(row[b0], value, left_mask & right_mask);
+    merge<Op>(row[b0], value, left_mask & right_mask);
     return;
   }
-  merge<kCopyPut>(row[b0], value, left_mask);
-  std::memset(row + b0 + 1, value, static_cast<std::size_t>(b1 - b0 - 1));
-  merge<kCopyPut>(row[b1], value, right_mask);
+  merge<Op>(row[b0], value, left_mask);
+  for (int b = b0 + 1; b < b1; ++b) merge<Op>(row[b], value, 0xFF);
+  merge<Op>(row[b1], value, right_mask);
+}
+
+}  // namespace
+
+void Framebuffer::fill_span(int y, int x0, int x1, int colour) {
+  if (y < 0 || y >= kScreenHeight) return;
+  merge_span<kCopyPut>(&bits_[y * kRowBytes], x0, x1, colour ? 0xFF : 0x00);
+}
+
+void Framebuffer::line_span(int y, int x0, int x1) {
+  if (y < 0 || y >= kScreenHeight) return;
+  std::uint8_t* row = &bits_[y * kRowBytes];
+  if (write_mode_ == kXorLines) {
+    merge_span<kXorPut>(row, x0, x1, 0xFF);
+  } else {
+    merge_span<kOrPut>(row, x0, x1, 0xFF);
+  }
 }
 
 void Framebuffer::bar(int left, int top, int right, int bottom) {
@@ -231,10 +250,8 @@ void Framebuffer::rectangle(int left, int top, int right, int bottom) {
   if (top > bottom) std::swap(top, bottom);
   // Each outline pixel is visited once, so an XOR outline drawn twice leaves
   // the screen as it was, corners included.
-  for (int x = left; x <= right; ++x) plot_line_pixel(x, top);
-  if (bottom != top) {
-    for (int x = left; x <= right; ++x) plot_line_pixel(x, bottom);
-  }
+  line_span(top, left, right);
+  if (bottom != top) line_span(bottom, left, right);
   for (int y = top + 1; y < bottom; ++y) {
     plot_line_pixel(left, y);
     if (right != left) plot_line_pixel(right, y);

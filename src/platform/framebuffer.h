@@ -58,6 +58,8 @@ class Framebuffer {
 
  private:
   void fill_span(int y, int x0, int x1, int colour);
+  // A horizontal line in colour 1, by the write mode.
+  void line_span(int y, int x0, int x1);
   void flip_pixel(int x, int y);
   void plot_line_pixel(int x, int y);
 
