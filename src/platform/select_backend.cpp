@@ -1,0 +1,21 @@
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/headless_backend.h"
+#include "platform/services.h"
+#include "platform/window_backend.h"
+
+namespace platform {
+
+std::unique_ptr<Backend> make_backend_from_environment() {
+  constexpr int kStandardInput = 0;
+  const char* value = std::getenv("ROUNDEDIT_VIDEO");
+  const std::string_view video = value ? value : "";
+  if (video == "headless") return std::make_unique<HeadlessBackend>(kStandardInput);
+  if (video.empty() || video == "window") return make_window_backend();
+  throw ProgramExit{2, "roundedit: unknown ROUNDEDIT_VIDEO value \"" + std::string(video) +
+                           "\" (use \"window\" or \"headless\")"};
+}
+
+}  // namespace platform
