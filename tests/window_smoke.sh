@@ -8,14 +8,14 @@
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -u
 
-binary=$(realpath "$1")
-pictures=$(realpath "$2")
 for tool in Xvfb xdotool xwininfo; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: $tool is not installed"
     exit 77
   fi
 done
+binary=$(realpath "$1")
+pictures=$(realpath "$2")
 
 scratch=$(mktemp -d)
 xvfb_pid=""
