@@ -1,0 +1,77 @@
+// roundtool's readers on any round file: show and check read it, export and
+// import carry it through JSON and back, and import also takes the bytes as
+// a JSON document. Only the fuzz build links the tool's code.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "commands.h"
+#include "round_file_case.h"
+#include "scratch_folder.h"
+#include "tool_error.h"
+
+namespace fuzzcases {
+
+// The last line the tool would have printed on standard error.
+inline std::string& roundtool_error_line() {
+  static std::string line;
+  return line;
+}
+
+inline std::string saved_round_differs(const std::filesystem::path& path, const RoundFileBytes& expected) {
+  const auto bytes = read_file(path);
+  if (!bytes || bytes->size() != rounds::kRoundFileBytes) return "is not a round file of 931 bytes";
+  return std::equal(bytes->begin(), bytes->end(), expected.begin()) ? "" : "holds another round";
+}
+
+// Export then import: the round the tool read, as a round file again.
+inline std::string through_json(const std::filesystem::path& round, const std::filesystem::path& result,
+                                const RoundFileBytes& expected) {
+  const std::filesystem::path json = round_file_folder().path() / "tool.json";
+  roundtool::run_export(round.string(), json.string());
+  roundtool::run_import(json.string(), result.string());
+  const std::string difference = saved_round_differs(result, expected);
+  return difference.empty() ? "" : "export and import: the result " + difference;
+}
+
+inline std::string roundtool_readers(std::span<const std::uint8_t> file) {
+  const std::filesystem::path& folder = round_file_folder().path();
+  const std::filesystem::path input = folder / "tool-input";
+  write_file(input, file);
+  if (roundtool::run_show(input.string(), false) != roundtool::kExitOk ||
+      roundtool::run_show(input.string(), true) != roundtool::kExitOk) {
+    return "show fails on a plain file";
+  }
+  const int checked = roundtool::run_check({input.string()});
+  if (checked != roundtool::kExitOk && checked != roundtool::kExitFindings) {
+    return "check cannot read a plain file: " + roundtool_error_line();
+  }
+  // The tool reads a round file on its own, onto the empty round.
+  if (std::string fault = through_json(input, folder / "tool-round", loaded_bytes({}, file)); !fault.empty()) {
+    return fault;
+  }
+  const std::filesystem::path imported = folder / "tool-imported";
+  std::filesystem::remove(imported);
+  try {
+    roundtool::run_import(input.string(), imported.string());
+  } catch (const roundtool::ToolError&) {
+    return std::filesystem::exists(imported) ? "a refused import left a round file" : "";
+  }
+  const auto bytes = read_file(imported);
+  if (!bytes || bytes->size() != rounds::kRoundFileBytes) return "an import left no round file of 931 bytes";
+  return through_json(imported, folder / "tool-again", loaded_bytes({}, *bytes));
+}
+
+// Empty when every reader keeps its rules, else what broke.
+inline std::string roundtool_case(std::span<const std::uint8_t> file) {
+  try {
+    const std::string fault = roundtool_readers(file);
+    return fault.empty() ? "" : "roundtool: " + fault;
+  } catch (const roundtool::ToolError& error) {
+    return std::string("roundtool: an error on a plain file: ") + error.what();
+  }
+}
+
+}  // namespace fuzzcases
