@@ -1,0 +1,155 @@
+// export and import: a round as JSON, rows of cells with named fields.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "commands.h"
+#include "file_io.h"
+#include "round/file_layer.h"
+#include "round_names.h"
+#include "round_source.h"
+#include "tool_error.h"
+
+namespace roundtool {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr const char* kFormatName = "roundedit round";
+constexpr int kFormatVersion = 1;
+constexpr std::size_t kLongestQuotedValue = 40;
+
+ordered_json cell_json(const rounds::RoundCell& cell) {
+  ordered_json object = ordered_json::object();
+  for (const FieldInfo& field : kFields) object[std::string(field.name)] = cell.*field.member;
+  return object;
+}
+
+// One cell a line, so that a person can read it and a line diff shows
+// which cells changed.
+std::string round_json(const rounds::RoundData& cells) {
+  std::string text = "{\n  \"format\": " + json(kFormatName).dump() +
+                     ",\n  \"version\": " + std::to_string(kFormatVersion) + ",\n  \"rows\": [\n";
+  for (int r = 0; r < rounds::kRows; ++r) {
+    text += "    [\n";
+    for (int c = 0; c < rounds::kColumns; ++c) {
+      text += "      " + cell_json(cells[r][c]).dump() + (c + 1 < rounds::kColumns ? ",\n" : "\n");
+    }
+    text += r + 1 < rounds::kRows ? "    ],\n" : "    ]\n";
+  }
+  return text + "  ]\n}\n";
+}
+
+[[noreturn]] void refuse(const std::string& place, const std::string& reason) {
+  throw ToolError(place + ": " + reason);
+}
+
+// A value as the message quotes it. Arrays and objects are named, not
+// written out: they may nest deeper than a recursive writer's stack allows.
+std::string shown(const json& value) {
+  if (value.is_array()) return "an array";
+  if (value.is_object()) return "an object";
+  std::string text = value.dump();
+  if (text.size() > kLongestQuotedValue) text = text.substr(0, kLongestQuotedValue) + "...";
+  return text;
+}
+
+std::uint8_t byte_at(const json& cell, const std::string& place, std::string_view name) {
+  const std::string field_place = place + "." + std::string(name);
+  const auto at = cell.find(name);
+  if (at == cell.end()) refuse(field_place, "missing");
+  if (!at->is_number_integer()) refuse(field_place, shown(*at) + " is not a whole number");
+  // The parser keeps every number from 0 up as unsigned.
+  if (!at->is_number_unsigned() || at->get<std::uint64_t>() > 255) {
+    refuse(field_place, shown(*at) + " is outside 0..255");
+  }
+  return static_cast<std::uint8_t>(at->get<std::uint64_t>());
+}
+
+rounds::RoundCell cell_from(const json& cell, const std::string& place) {
+  if (!cell.is_object()) refuse(place, shown(cell) + " is not an object of seven fields");
+  rounds::RoundCell parsed;
+  for (const FieldInfo& field : kFields) parsed.*field.member = byte_at(cell, place, field.name);
+  return parsed;
+}
+
+const json& array_of(const json& value, const std::string& place, std::size_t count, const char* what) {
+  if (!value.is_array()) refuse(place, shown(value) + " is not an array of " + std::to_string(count) + " " + what);
+  if (value.size() != count) {
+    refuse(place, std::to_string(value.size()) + " " + what + ", expected " + std::to_string(count));
+  }
+  return value;
+}
+
+void check_header(const json& document) {
+  if (!document.is_object()) refuse("the document", "not an object with \"rows\"");
+  if (const auto format = document.find("format"); format != document.end() && *format != kFormatName) {
+    refuse("format", shown(*format) + " is not " + json(kFormatName).dump());
+  }
+  if (const auto version = document.find("version"); version != document.end() && *version != kFormatVersion) {
+    refuse("version", shown(*version) + " is not " + std::to_string(kFormatVersion));
+  }
+  if (!document.contains("rows")) refuse("rows", "missing");
+}
+
+rounds::RoundData round_from(const json& document) {
+  check_header(document);
+  const json& rows = array_of(document["rows"], "rows", rounds::kRows, "rows");
+  rounds::RoundData cells{};
+  for (int r = 0; r < rounds::kRows; ++r) {
+    const std::string row_place = "rows[" + std::to_string(r) + "]";
+    const json& row = array_of(rows[r], row_place, rounds::kColumns, "cells");
+    for (int c = 0; c < rounds::kColumns; ++c) {
+      cells[r][c] = cell_from(row[c], row_place + "[" + std::to_string(c) + "]");
+    }
+  }
+  return cells;
+}
+
+json parse_document(const std::vector<std::uint8_t>& bytes) {
+  try {
+    return json::parse(bytes.begin(), bytes.end());
+  } catch (const json::exception& error) {
+    // The library's message starts with its own tag in brackets.
+    std::string reason = error.what();
+    if (const auto end = reason.find("] "); reason.starts_with("[json.exception") && end != std::string::npos) {
+      reason.erase(0, end + 2);
+    }
+    throw ToolError("not JSON: " + reason);
+  }
+}
+
+}  // namespace
+
+int run_export(const std::string& round, const std::string& output) {
+  const std::string text = round_json(read_round(round).cells);
+  if (output.empty() || output == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0) throw ToolError(std::string("cannot write the JSON: ") + std::strerror(errno));
+  } else {
+    write_file_atomically(output, text);
+  }
+  return kExitOk;
+}
+
+int run_import(const std::string& input, const std::string& round) {
+  const std::vector<std::uint8_t> bytes = read_whole_file(input);
+  rounds::RoundData cells{};
+  try {
+    cells = round_from(parse_document(bytes));
+  } catch (const ToolError& refusal) {
+    throw ToolError(input + ": " + refusal.what());
+  }
+  // The editor's own save: a temporary file renamed over the target.
+  rounds::rounddata = cells;
+  errno = 0;
+  if (rounds::file_layer::save_round(round) != rounds::file_layer::SaveResult::kSaved) {
+    throw ToolError("cannot write " + round + ": " + (errno ? std::strerror(errno) : "write error"));
+  }
+  return kExitOk;
+}
+
+}  // namespace roundtool

@@ -1,0 +1,168 @@
+// roundtool: the round files and picture files of roundedit outside the
+// editor, on the editor's own round file, round view and glyph drawing.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "commands.h"
+#include "file_io.h"
+#include "tool_error.h"
+
+namespace roundtool {
+
+void report_error(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "roundtool: %s\n", message.c_str());
+}
+
+namespace {
+
+constexpr const char* kFooter =
+    "Rows and columns count from 0. Exit status: 0 done (check: clean, diff: the same),\n"
+    "1 check found a broken rule or diff a difference, 2 a usage, read or write error.";
+
+struct Arguments {
+  RenderOptions render;
+  std::string round;
+  std::string other_round;
+  std::string output;
+  std::string assets = ".";
+  std::vector<std::string> rounds;
+  bool cells = false;
+};
+
+// Runs the chosen subcommand when parsing ends; its status lands in `status`.
+class CommandLine {
+ public:
+  CommandLine() : app_("Sees, checks, compares and converts roundedit's round files and picture files.", "roundtool") {
+    app_.set_version_flag("--version", "roundtool " ROUNDTOOL_VERSION);
+    app_.require_subcommand(1);
+    app_.footer(kFooter);
+    add_render();
+    add_show();
+    add_check();
+    add_diff();
+    add_export();
+    add_import();
+    add_pictures();
+  }
+
+  int run(int argc, char** argv) {
+    try {
+      app_.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+      return usage(error);
+    }
+    return status_;
+  }
+
+ private:
+  void add_render() {
+    CLI::App* render = app_.add_subcommand("render", "Draws each round as the editor's load does, into a PNG image.");
+    render->add_option("ROUND", args_.render.rounds, "Round files")->required();
+    render->add_option("-o,--output", args_.render.output,
+                       "The PNG file for one round, or a folder that receives NAME.png for each "
+                       "(default: NAME.png beside each round)");
+    render->add_option("--scale", args_.render.scale, "Whole-pixel enlargement")->check(CLI::Range(1, 16));
+    render->add_flag("--crop", args_.render.crop, "Only the cells' area (16, 18)-(623, 377), 608 x 360 pixels");
+    render->add_flag("--grid", args_.render.grid, "Faint grey cell lines where the picture is black");
+    render->add_option("--assets", args_.render.assets,
+                       "Folder of title, back.fnt and item.fnt; a missing file is taken from the "
+                       "bundled artwork (default: the current folder)");
+    render->callback([this] { status_ = run_render(args_.render); });
+  }
+
+  void add_show() {
+    CLI::App* show = app_.add_subcommand("show", "Writes the round as a map of letters with a legend.");
+    show->add_option("ROUND", args_.round, "Round file")->required();
+    show->add_flag("--cells", args_.cells, "List every non-empty cell with its seven fields instead");
+    show->callback([this] { status_ = run_show(args_.round, args_.cells); });
+  }
+
+  void add_check() {
+    CLI::App* check = app_.add_subcommand(
+        "check", "Tells, cell by cell, where a round breaks the rules that rounds made with the editors keep.");
+    check->add_option("ROUND", args_.rounds, "Round files")->required();
+    check->callback([this] { status_ = run_check(args_.rounds); });
+  }
+
+  void add_diff() {
+    CLI::App* diff = app_.add_subcommand("diff", "Lists the fields in which two rounds differ, cell by cell.");
+    diff->add_option("A", args_.round, "First round file")->required();
+    diff->add_option("B", args_.other_round, "Second round file")->required();
+    diff->callback([this] { status_ = run_diff(args_.round, args_.other_round); });
+  }
+
+  void add_export() {
+    CLI::App* exporter = app_.add_subcommand("export", "Writes a round as JSON.");
+    exporter->add_option("ROUND", args_.round, "Round file")->required();
+    exporter->add_option("-o,--output", args_.output, "JSON file (default: standard output)");
+    exporter->callback([this] { status_ = run_export(args_.round, args_.output); });
+  }
+
+  void add_import() {
+    CLI::App* importer = app_.add_subcommand("import", "Makes a round file from its JSON form.");
+    importer->add_option("JSON", args_.round, "JSON file, - for standard input")->required();
+    importer->add_option("-o,--output", args_.output, "Round file to write")->required();
+    importer->callback([this] { status_ = run_import(args_.round, args_.output); });
+  }
+
+  void add_pictures() {
+    CLI::App* pictures = app_.add_subcommand("pictures", "Turns the picture files into PNG images and back.");
+    pictures->require_subcommand(1);
+    CLI::App* unpack = pictures->add_subcommand(
+        "unpack", "Writes title.png (640 x 400), back.png (320 x 8) and item.png (448 x 32).");
+    unpack->add_option("--assets", args_.assets,
+                       "Folder of the picture files; a missing one is taken from the bundled "
+                       "artwork (default: the current folder)");
+    unpack->add_option("-o,--output", args_.output, "Folder for the PNG images")->required();
+    unpack->callback([this] { status_ = run_pictures_unpack(args_.assets, args_.output); });
+    CLI::App* pack = pictures->add_subcommand(
+        "pack", "Makes title, back.fnt and item.fnt from the black and white PNG images in FOLDER.");
+    pack->add_option("FOLDER", args_.round, "Folder with title.png, back.png and/or item.png")->required();
+    pack->add_option("-o,--output", args_.output, "Folder for the picture files")->required();
+    pack->callback([this] { status_ = run_pictures_pack(args_.round, args_.output); });
+  }
+
+  // The deepest subcommand named so far, for the hint after an error.
+  std::string command_path() const {
+    std::string path = "roundtool";
+    const CLI::App* at = &app_;
+    for (;;) {
+      const auto chosen = at->get_subcommands();
+      if (chosen.empty()) return path;
+      at = chosen.front();
+      path += " " + at->get_name();
+    }
+  }
+
+  int usage(const CLI::ParseError& error) {
+    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      return app_.exit(error, std::cout, std::cerr);
+    }
+    report_error(std::string(error.what()) + " (see " + command_path() + " --help)");
+    return kExitError;
+  }
+
+  CLI::App app_;
+  Arguments args_;
+  int status_ = kExitError;
+};
+
+}  // namespace
+}  // namespace roundtool
+
+int main(int argc, char** argv) {
+  roundtool::remove_temporary_files_on_signals();
+  try {
+    roundtool::CommandLine command_line;
+    return command_line.run(argc, argv);
+  } catch (const roundtool::ToolError& error) {
+    roundtool::report_error(error.what());
+  } catch (const std::exception& error) {
+    roundtool::report_error(error.what());
+  }
+  return roundtool::kExitError;
+}

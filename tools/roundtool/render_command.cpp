@@ -1,0 +1,135 @@
+// render: the round view of each file as the editor's load draws it, on a
+// black screen, as PNG.
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "bit_image.h"
+#include "commands.h"
+#include "file_io.h"
+#include "picture_source.h"
+#include "platform/services.h"
+#include "png_image.h"
+#include "progress.h"
+#include "round/grid.h"
+#include "round/round_file.h"
+#include "round/round_view.h"
+#include "round_source.h"
+#include "tool_error.h"
+
+namespace roundtool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The cells' blocks end with row 6's lower block, below the cleared area.
+constexpr int kCellsBottom = rounds::lower_block_y(rounds::kRows - 1) + rounds::kLowerBlockHeight - 1;
+
+struct RenderJob {
+  std::string round;
+  fs::path png;
+};
+
+fs::path png_name(const std::string& round) { return fs::path(round).filename().string() + ".png"; }
+
+bool is_folder(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_directory(path, ignored);
+}
+
+fs::path output_for(const std::string& round, const RenderOptions& options, bool into_folder) {
+  if (options.output.empty()) return round + ".png";
+  if (into_folder) return fs::path(options.output) / png_name(round);
+  return options.output;
+}
+
+// Two rounds of one name would overwrite each other's picture.
+void refuse_shared_outputs(const std::vector<RenderJob>& jobs) {
+  std::map<fs::path, const std::string*> owner;
+  for (const RenderJob& job : jobs) {
+    const auto [at, fresh] = owner.emplace(job.png.lexically_normal(), &job.round);
+    if (!fresh) {
+      throw ToolError(*at->second + " and " + job.round + " would both be rendered to " + job.png.string());
+    }
+  }
+}
+
+std::vector<RenderJob> plan_jobs(const RenderOptions& options) {
+  const bool into_folder =
+      !options.output.empty() && (options.rounds.size() > 1 || is_folder(options.output));
+  std::vector<RenderJob> jobs;
+  for (const std::string& round : options.rounds) {
+    jobs.push_back({round, output_for(round, options, into_folder)});
+  }
+  refuse_shared_outputs(jobs);
+  if (into_folder) make_folder(options.output);
+  return jobs;
+}
+
+// The faint cell lines: each column's left edge, each row's top, and the
+// right and bottom edges of the cells.
+platform::Framebuffer grid_lines() {
+  platform::Framebuffer lines;
+  lines.setfillstyle(platform::kSolidFill, 1);
+  for (int c = 0; c < rounds::kColumns; ++c) {
+    lines.bar(rounds::cell_x(c), rounds::kAreaTop, rounds::cell_x(c), kCellsBottom);
+  }
+  lines.bar(rounds::kAreaRight, rounds::kAreaTop, rounds::kAreaRight, kCellsBottom);
+  lines.bar(rounds::kAreaLeft, rounds::kAreaTop, rounds::kAreaRight, rounds::kAreaTop);
+  for (int r = 1; r < rounds::kRows; ++r) {
+    lines.bar(rounds::kAreaLeft, rounds::upper_block_y(r), rounds::kAreaRight, rounds::upper_block_y(r));
+  }
+  lines.bar(rounds::kAreaLeft, kCellsBottom, rounds::kAreaRight, kCellsBottom);
+  return lines;
+}
+
+BitImage picture_of(const platform::Framebuffer& screen, const RenderOptions& options) {
+  const BitImage whole = options.crop
+      ? screen_region(screen, rounds::kAreaLeft, rounds::kAreaTop, rounds::kAreaRight, kCellsBottom)
+      : screen_region(screen, 0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1);
+  return scaled(whole, options.scale);
+}
+
+class Renderer {
+ public:
+  explicit Renderer(const RenderOptions& options) : options_(options) {
+    load_glyph_tables(options.assets);
+    if (options.grid) grid_ = picture_of(grid_lines(), options);
+  }
+
+  void render(const RenderJob& job) {
+    platform::Framebuffer& screen = platform::screen();
+    screen.clear();
+    read_round(job.round);
+    rounds::OutBackground();
+    const BitImage view = picture_of(screen, options_);
+    write_file_atomically(job.png, encode_png(view, grid_ ? &*grid_ : nullptr));
+  }
+
+ private:
+  const RenderOptions& options_;
+  std::optional<BitImage> grid_;
+};
+
+}  // namespace
+
+int run_render(const RenderOptions& options) {
+  Renderer renderer(options);
+  const std::vector<RenderJob> jobs = plan_jobs(options);
+  ProgressBar progress(jobs.size());
+  int status = kExitOk;
+  // One unreadable round in a batch spoils only its own picture.
+  for (const RenderJob& job : jobs) {
+    try {
+      renderer.render(job);
+    } catch (const ToolError& error) {
+      progress.clear_line();
+      report_error(error.what());
+      status = kExitError;
+    }
+    progress.step();
+  }
+  return status;
+}
+
+}  // namespace roundtool

@@ -1,0 +1,107 @@
+// show: the round as text, a map of letters with a legend, or the list of
+// its non-empty cells.
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "commands.h"
+#include "round_names.h"
+#include "round_source.h"
+#include "tool_error.h"
+
+namespace roundtool {
+namespace {
+
+constexpr const char* kIndent = "       ";  // as wide as "0 item "
+
+std::string length_note(const LoadedRound& round) {
+  if (!round.length_bytes) return "";
+  const std::uintmax_t length = *round.length_bytes;
+  std::string note = ": " + std::to_string(length) + " bytes";
+  if (length < rounds::kRoundFileBytes) note += ", short: the cells it does not reach are empty";
+  if (length > rounds::kRoundFileBytes) note += ", long: the bytes after the 931st are not read";
+  return note;
+}
+
+void print_column_numbers() {
+  std::string tens;
+  std::string units;
+  for (int c = 0; c < rounds::kColumns; ++c) {
+    tens += c < 10 ? ' ' : static_cast<char>('0' + c / 10);
+    units += static_cast<char>('0' + c % 10);
+  }
+  std::printf("%s%s\n%s%s\n", kIndent, tens.c_str(), kIndent, units.c_str());
+}
+
+// Items stand in the upper block above a cell's tile line, so each row is
+// an item line over a tile line, as on the screen.
+void print_map(const rounds::RoundData& cells) {
+  print_column_numbers();
+  for (int r = 0; r < rounds::kRows; ++r) {
+    std::string items;
+    std::string tiles;
+    for (const rounds::RoundCell& cell : cells[r]) {
+      items += item_symbol(cell.item);
+      tiles += tile_symbol(cell.back);
+    }
+    std::printf("%d item %s\n  tile %s\n", r, items.c_str(), tiles.c_str());
+  }
+}
+
+template <typename NameOf, typename SymbolOf>
+std::string legend_of(const std::set<std::uint8_t>& codes, NameOf name_of, SymbolOf symbol_of,
+                      const char* unnamed) {
+  std::string legend;
+  std::set<char> written;
+  for (const std::uint8_t code : codes) {
+    const char symbol = symbol_of(code);
+    if (!written.insert(symbol).second) continue;
+    const std::string_view name = name_of(code);
+    legend += "  " + std::string(1, symbol) + " " + (name.empty() ? unnamed : std::string(name));
+  }
+  return legend;
+}
+
+void print_legend(const rounds::RoundData& cells) {
+  std::set<std::uint8_t> tiles;
+  std::set<std::uint8_t> items;
+  for (const auto& row : cells) {
+    for (const rounds::RoundCell& cell : row) {
+      tiles.insert(cell.back);
+      items.insert(cell.item);
+    }
+  }
+  std::printf("\ntiles:%s\n", legend_of(tiles, tile_name, tile_symbol, "no tile (code 6 or 10..255)").c_str());
+  std::printf("items:%s\n", legend_of(items, item_name, item_symbol, "no item (code 14..255)").c_str());
+}
+
+void print_cells(const rounds::RoundData& cells) {
+  std::printf("%-4s%-4s%-12s%-9s%-6s%-14s%-9s%-6s%s\n", "row", "col", "back", "backmove", "enuge",
+              "item", "itemmove", "speed", "amount");
+  for (int r = 0; r < rounds::kRows; ++r) {
+    for (int c = 0; c < rounds::kColumns; ++c) {
+      const rounds::RoundCell& cell = cells[r][c];
+      if (cell_is_empty(cell)) continue;
+      std::printf("%-4d%-4d%-12s%-9d%-6d%-14s%-9d%-6d%d\n", r, c,
+                  value_text(&rounds::RoundCell::back, cell.back).c_str(), cell.backmove, cell.enuge,
+                  value_text(&rounds::RoundCell::item, cell.item).c_str(), cell.itemmove, cell.speed,
+                  cell.amount);
+    }
+  }
+}
+
+}  // namespace
+
+int run_show(const std::string& path, bool cells) {
+  const LoadedRound round = read_round(path);
+  std::printf("%s%s\n\n", path.c_str(), length_note(round).c_str());
+  if (cells) {
+    print_cells(round.cells);
+  } else {
+    print_map(round.cells);
+    print_legend(round.cells);
+  }
+  return kExitOk;
+}
+
+}  // namespace roundtool
