@@ -19,6 +19,8 @@ std::array<std::uint8_t, kRoundFileBytes> RoundBytes(const RoundData& round) {
 
 void ApplyRoundBytes(std::span<const std::uint8_t> bytes, RoundData& round) {
   const std::size_t n = std::min(bytes.size(), kRoundFileBytes);
+  // An empty span may hold no pointer at all, which memcpy must never see.
+  if (n == 0) return;
   std::memcpy(reinterpret_cast<std::uint8_t*>(round.data()), bytes.data(), n);
 }
 
