@@ -80,6 +80,14 @@ bool target_writable(const struct stat& st, const std::string& path) {
   return ::access(path.c_str(), W_OK) == 0;
 }
 
+// The temporary file is made in the folder, so the folder must take new
+// files; its owner write bit counts even for root, as the target's does.
+bool folder_writable(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_IWUSR) == 0) return false;
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool finish_temp_file(std::FILE* stream, int fd, mode_t mode) {
   bool ok = !fault_plan.fail_flush && std::fflush(stream) == 0;
   ok = ok && ::fchmod(fd, mode) == 0;
@@ -115,6 +123,7 @@ SaveResult save_round(const std::string& name) {
     return SaveResult::kOpenError;
   }
   const std::string folder = parent_folder(target);
+  if (!folder_writable(folder)) return SaveResult::kOpenError;
   std::string temp = folder + "/." + base_name(target) + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return SaveResult::kOpenError;

@@ -1,5 +1,11 @@
 #include "round/round_view.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+#include <vector>
+
 #include "pictures/pictures.h"
 #include "platform/services.h"
 #include "round/grid.h"
@@ -8,50 +14,135 @@
 namespace rounds {
 namespace {
 
-void tile_glyph(int x, int y, int glyph) {
-  pictures::PutFonts(x, y, pictures::kTileWidth, pictures::kTileHeight, glyph, pictures::backimg);
+using Table = std::span<const std::uint8_t>;
+
+// One 32 x 8 piece of a tile: its glyph in backimg and its place below the
+// top of the cell's tile line.
+struct TilePiece {
+  int glyph;
+  int dy;
+};
+struct TilePieces {
+  std::array<TilePiece, 5> pieces;
+  int count;
+};
+
+constexpr TilePieces tile_pieces(std::uint8_t back) {
+  switch (back) {
+    case 1: case 2: case 3: case 4: case kBridge: case 9:
+      return {{{{back, 0}}}, 1};
+    case kLadder:
+      return {{{{kLadder, 0}, {kLadderLower, 8}, {kLadderLower, 16}}}, 3};
+    case kWall:
+      return {{{{1, 0}, {kWall, -32}, {kWall, -24}, {kWall, -16}, {kWall, -8}}}, 5};
+    default:
+      return {{}, 0};  // blank, the ladder's lower piece and codes without a tile
+  }
+}
+
+bool item_drawn(std::uint8_t item) {
+  return item != 0 && pictures::GlyphFits(pictures::itemimg.size(), pictures::kItemWidth,
+                                          pictures::kItemHeight, item);
+}
+
+// Tiles and items share one width, a whole number of bytes.
+constexpr int kGlyphWidth = pictures::kTileWidth;
+static_assert(pictures::kItemWidth == kGlyphWidth && kGlyphWidth % 8 == 0);
+
+constexpr int kAreaWidth = kAreaRight - kAreaLeft + 1;
+constexpr int kAreaHeight = kAreaBottom - kAreaTop + 1;
+constexpr int kAreaRowBytes = kAreaWidth / 8;
+static_assert(kAreaLeft % 8 == 0 && kAreaWidth % 8 == 0);
+
+// The cleared round area with every glyph that lies wholly inside it,
+// composed off screen and put on the screen in one go: a full redraw then
+// costs one pass over the area instead of a clear and a put per glyph.
+class AreaPicture {
+ public:
+  AreaPicture() : block_(platform::imagesize(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom), 0) {
+    block_[0] = static_cast<std::uint8_t>((kAreaWidth - 1) & 0xFF);
+    block_[1] = static_cast<std::uint8_t>((kAreaWidth - 1) >> 8);
+    block_[2] = static_cast<std::uint8_t>((kAreaHeight - 1) & 0xFF);
+    block_[3] = static_cast<std::uint8_t>((kAreaHeight - 1) >> 8);
+  }
+
+  static bool holds(int x, int y, int height) {
+    const bool inside = x >= kAreaLeft && x + kGlyphWidth - 1 <= kAreaRight && y >= kAreaTop &&
+                        y + height - 1 <= kAreaBottom;
+    return inside && (x - kAreaLeft) % 8 == 0;
+  }
+
+  // As PutFonts draws a glyph: bytes past the table's end are black.
+  void put_glyph(int x, int y, int height, int index, Table table) {
+    constexpr std::size_t kGlyphRowBytes = kGlyphWidth / 8;
+    const std::size_t glyph_bytes = kGlyphRowBytes * static_cast<std::size_t>(height);
+    const std::size_t first = glyph_bytes * static_cast<std::size_t>(index);
+    const std::size_t held = first < table.size() ? std::min(glyph_bytes, table.size() - first) : 0;
+    std::uint8_t* out = &block_[4 + (y - kAreaTop) * kAreaRowBytes + (x - kAreaLeft) / 8];
+    for (std::size_t row = 0; row < glyph_bytes; row += kGlyphRowBytes, out += kAreaRowBytes) {
+      if (row + kGlyphRowBytes <= held) {
+        std::memcpy(out, &table[first + row], kGlyphRowBytes);
+        continue;
+      }
+      for (std::size_t b = 0; b < kGlyphRowBytes; ++b) {
+        out[b] = row + b < held ? table[first + row + b] : 0;
+      }
+    }
+  }
+
+  void show() const { platform::putimage(kAreaLeft, kAreaTop, block_, platform::kCopyPut); }
+
+ private:
+  std::vector<std::uint8_t> block_;
+};
+
+void put_on_screen(int x, int y, int height, int index, Table table) {
+  pictures::PutFonts(x, y, kGlyphWidth, height, index, table);
+}
+
+template <typename Put>
+void put_tile_glyphs(int x, int y_tile, std::uint8_t back, Put put) {
+  const TilePieces tile = tile_pieces(back);
+  for (int i = 0; i < tile.count; ++i) {
+    put(x, y_tile + tile.pieces[i].dy, pictures::kTileHeight, tile.pieces[i].glyph,
+        Table(pictures::backimg));
+  }
+}
+
+// Every glyph of every cell in drawing order: a cell's tile, then its item.
+template <typename Put>
+void put_round_glyphs(Put put) {
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const RoundCell& cell = rounddata[r][c];
+      put_tile_glyphs(cell_x(c), cell_y(r), cell.back, put);
+      if (item_drawn(cell.item)) {
+        put(cell_x(c), upper_block_y(r), pictures::kItemHeight, cell.item,
+            Table(pictures::itemimg));
+      }
+    }
+  }
 }
 
 }  // namespace
 
-void DrawTile(int x, int y, std::uint8_t back) {
-  switch (back) {
-    case 1: case 2: case 3: case 4: case kBridge: case 9:
-      tile_glyph(x, y, back);
-      break;
-    case kLadder:
-      tile_glyph(x, y, kLadder);
-      tile_glyph(x, y + 8, kLadderLower);
-      tile_glyph(x, y + 16, kLadderLower);
-      break;
-    case kWall:
-      tile_glyph(x, y, 1);
-      for (int piece_y = y - 32; piece_y < y; piece_y += 8) tile_glyph(x, piece_y, kWall);
-      break;
-    default:
-      break;  // blank, the ladder's lower piece and codes without a tile
-  }
-}
+void DrawTile(int x, int y, std::uint8_t back) { put_tile_glyphs(x, y, back, put_on_screen); }
 
 void DrawItem(int x, int y, std::uint8_t item) {
-  if (item == 0) return;
-  if (!pictures::GlyphFits(pictures::itemimg.size(), pictures::kItemWidth, pictures::kItemHeight,
-                           item)) {
-    return;
-  }
-  pictures::PutFonts(x, y, pictures::kItemWidth, pictures::kItemHeight, item, pictures::itemimg);
+  if (item_drawn(item)) put_on_screen(x, y, pictures::kItemHeight, item, pictures::itemimg);
 }
 
 void OutBackground() {
-  platform::setfillstyle(platform::kSolidFill, 0);
-  platform::bar(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom);
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const RoundCell& cell = rounddata[r][c];
-      DrawTile(cell_x(c), cell_y(r), cell.back);
-      DrawItem(cell_x(c), upper_block_y(r), cell.item);
-    }
-  }
+  AreaPicture area;
+  put_round_glyphs([&](int x, int y, int height, int index, Table table) {
+    if (AreaPicture::holds(x, y, height)) area.put_glyph(x, y, height, index, table);
+  });
+  area.show();
+  // The glyphs that reach out of the area never overlap it, so drawing them
+  // after it keeps every pixel as a cell-by-cell redraw would leave it.
+  put_round_glyphs([](int x, int y, int height, int index, Table table) {
+    if (!AreaPicture::holds(x, y, height)) put_on_screen(x, y, height, index, table);
+  });
 }
 
 }  // namespace rounds
