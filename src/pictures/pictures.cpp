@@ -1,6 +1,5 @@
 #include "pictures/pictures.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -17,10 +16,7 @@ void PutFonts(int x, int y, int width, int height, int index, std::span<const st
   const std::size_t row_bytes = static_cast<std::size_t>(width) / 8;
   const std::size_t body = row_bytes * height;
   std::vector<std::uint8_t> block(body + 4, 0);
-  block[0] = static_cast<std::uint8_t>((width - 1) & 0xFF);
-  block[1] = static_cast<std::uint8_t>((width - 1) >> 8);
-  block[2] = static_cast<std::uint8_t>((height - 1) & 0xFF);
-  block[3] = static_cast<std::uint8_t>((height - 1) >> 8);
+  platform::write_block_header(block, width, height);
   const std::size_t offset = body * index;
   if (offset < table.size()) {
     const std::size_t held = std::min(body, table.size() - offset);

@@ -131,13 +131,6 @@ BlockHeader read_header(std::span<const std::uint8_t> block) {
   return {width, height, row_bytes, std::min(height, rows_held)};
 }
 
-void write_header(std::span<std::uint8_t> block, int width, int height) {
-  block[0] = static_cast<std::uint8_t>((width - 1) & 0xFF);
-  block[1] = static_cast<std::uint8_t>((width - 1) >> 8);
-  block[2] = static_cast<std::uint8_t>((height - 1) & 0xFF);
-  block[3] = static_cast<std::uint8_t>((height - 1) >> 8);
-}
-
 // Eight screen pixels from column x on, the leftmost in the top bit; pixels
 // off the screen read as black.
 std::uint8_t read8(const std::uint8_t* row, int x) {
@@ -158,6 +151,13 @@ std::uint8_t read8(const std::uint8_t* row, int x) {
 }
 
 }  // namespace
+
+void write_block_header(std::span<std::uint8_t> block, int width, int height) {
+  block[0] = static_cast<std::uint8_t>((width - 1) & 0xFF);
+  block[1] = static_cast<std::uint8_t>((width - 1) >> 8);
+  block[2] = static_cast<std::uint8_t>((height - 1) & 0xFF);
+  block[3] = static_cast<std::uint8_t>((height - 1) >> 8);
+}
 
 int Framebuffer::pixel(int x, int y) const {
   if (!on_screen(x, y)) return 0;
@@ -282,7 +282,7 @@ void Framebuffer::getimage(int left, int top, int right, int bottom,
   const int width = right - left + 1;
   const int height = bottom - top + 1;
   const int row_bytes = (width + 7) / 8;
-  write_header(block, width, height);
+  write_block_header(block, width, height);
   const auto tail = static_cast<std::uint8_t>(0xFFu << ((8 - width % 8) % 8));
   for (int r = 0; r < height; ++r) {
     std::uint8_t* out = &block[4 + static_cast<std::size_t>(r) * row_bytes];

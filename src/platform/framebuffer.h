@@ -20,6 +20,10 @@ inline constexpr int kXorPut = 1;
 inline constexpr int kCopyLines = 0;
 inline constexpr int kXorLines = 1;
 
+// The 4-byte header of an image block: width - 1 and height - 1 as
+// little-endian 16-bit words. `block` holds at least 4 bytes.
+void write_block_header(std::span<std::uint8_t> block, int width, int height);
+
 // Rows top first, kRowBytes bytes a row, the most significant bit the
 // leftmost pixel, 1 = white: the same layout as an image block's body.
 class Framebuffer {

@@ -60,10 +60,7 @@ static_assert(kAreaLeft % 8 == 0 && kAreaWidth % 8 == 0);
 class AreaPicture {
  public:
   AreaPicture() : block_(platform::imagesize(kAreaLeft, kAreaTop, kAreaRight, kAreaBottom), 0) {
-    block_[0] = static_cast<std::uint8_t>((kAreaWidth - 1) & 0xFF);
-    block_[1] = static_cast<std::uint8_t>((kAreaWidth - 1) >> 8);
-    block_[2] = static_cast<std::uint8_t>((kAreaHeight - 1) & 0xFF);
-    block_[3] = static_cast<std::uint8_t>((kAreaHeight - 1) >> 8);
+    platform::write_block_header(block_, kAreaWidth, kAreaHeight);
   }
 
   static bool holds(int x, int y, int height) {
