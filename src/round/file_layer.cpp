@@ -21,14 +21,21 @@ struct FaultPlan {
   bool fail_rename = false;
   int writes = 0;
   int reads = 0;
+
+  bool active() const {
+    return fail_write_at || fail_read_at || fail_flush || fail_close || fail_rename;
+  }
 };
 
 FaultPlan fault_plan;
+// An injected fault breaks one command only, so a test can show that the
+// editor goes on working after it.
+bool fault_spent = false;
 
 FaultPlan plan_from_environment() {
   FaultPlan plan;
   const char* text = std::getenv("ROUNDEDIT_FILE_FAULT");
-  if (!text) return plan;
+  if (!text || fault_spent) return plan;
   const std::string_view fault(text);
   const auto number_after = [&](std::string_view prefix) {
     return std::atoi(std::string(fault.substr(prefix.size())).c_str());
@@ -103,16 +110,7 @@ void sync_folder(const std::string& folder) {
   ::close(fd);
 }
 
-}  // namespace
-
-bool file_exists(const std::string& name) {
-  struct stat st {};
-  if (::stat(name.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
-  return ::lstat(name.c_str(), &st) == 0;  // a link that names nothing yet
-}
-
-SaveResult save_round(const std::string& name) {
-  fault_plan = plan_from_environment();
+SaveResult save_named_round(const std::string& name) {
   const std::string target = follow_links(name);
   struct stat st {};
   mode_t mode = new_file_mode();
@@ -144,8 +142,7 @@ SaveResult save_round(const std::string& name) {
   return SaveResult::kSaved;
 }
 
-LoadResult load_round(const std::string& name) {
-  fault_plan = plan_from_environment();
+LoadResult load_named_round(const std::string& name) {
   struct stat st {};
   // A folder opens for reading here, but is no round file.
   if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return LoadResult::kOpenError;
@@ -157,6 +154,28 @@ LoadResult load_round(const std::string& name) {
   if (!read) return LoadResult::kOpenError;
   rounddata = loaded;
   return LoadResult::kLoaded;
+}
+
+}  // namespace
+
+bool file_exists(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
+  return ::lstat(name.c_str(), &st) == 0;  // a link that names nothing yet
+}
+
+SaveResult save_round(const std::string& name) {
+  fault_plan = plan_from_environment();
+  const SaveResult result = save_named_round(name);
+  fault_spent = fault_spent || (fault_plan.active() && result != SaveResult::kSaved);
+  return result;
+}
+
+LoadResult load_round(const std::string& name) {
+  fault_plan = plan_from_environment();
+  const LoadResult result = load_named_round(name);
+  fault_spent = fault_spent || (fault_plan.active() && result != LoadResult::kLoaded);
+  return result;
 }
 
 bool write_record(const void* bytes, std::size_t count, std::FILE* stream) {
