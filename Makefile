@@ -1,6 +1,7 @@
 # Two commands: `make run` builds the editor and starts it on the bundled
 # artwork; `make test` builds everything and runs every test, also under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for
+# 20 seconds.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZED ?= build-sanitize
@@ -23,6 +24,7 @@ test:
 	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DROUNDEDIT_SANITIZE=ON -DROUNDEDIT_BENCH=OFF >/dev/null
 	cmake --build $(SANITIZED) -j $(JOBS)
 	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS)
+	fuzz/run.sh 20
 
 bench: build
 	$(BUILD)/bench/roundedit_bench
@@ -32,9 +34,12 @@ bench: build
 fuzz:
 	fuzz/run.sh
 
+fuzz-long:
+	fuzz/run.sh 600
+
 # Rewrites the golden screens of tests/golden after an intended change.
 golden: build
 	ROUNDEDIT_UPDATE_GOLDEN=1 $(BUILD)/tests/roundedit_tests
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED)
+	rm -rf $(BUILD) $(SANITIZED) build-fuzz
