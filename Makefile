@@ -1,6 +1,6 @@
 # Two commands: `make run` builds the editor and starts it on the bundled
 # artwork; `make test` builds everything and runs every test, also under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for
+# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
 # 20 seconds.
 JOBS ?= $(shell nproc)
 BUILD ?= build
@@ -21,10 +21,10 @@ test:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	fuzz/run.sh 20
 	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DROUNDEDIT_SANITIZE=ON -DROUNDEDIT_BENCH=OFF >/dev/null
 	cmake --build $(SANITIZED) -j $(JOBS)
 	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS)
-	fuzz/run.sh 20
 
 bench: build
 	$(BUILD)/bench/roundedit_bench
