@@ -8,106 +8,16 @@
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -u
 
-for tool in Xvfb xdotool xwininfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
+# shellcheck source=support/xvfb.sh
+source "$(dirname "$0")/support/xvfb.sh"
+require_tools Xvfb xdotool xwininfo
 binary=$(realpath "$1")
 pictures=$(realpath "$2")
-
-scratch=$(mktemp -d)
-xvfb_pid=""
-editor_pid=""
-cleanup() {
-  [ -n "$editor_pid" ] && kill -9 "$editor_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# Xvfb picks a free display number itself and writes it to the given fd.
-# -noreset keeps it from restarting each time the editor disconnects.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-  3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-if ! [ -s "$scratch/display" ]; then
-  echo "FAIL: Xvfb did not start"
-  cat "$scratch/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$scratch/display")"
-unset WAYLAND_DISPLAY
+start_xvfb 1280x1024
 
 mkdir "$scratch/work"
 cp -r "$pictures/." "$scratch/work/"
 cd "$scratch/work" || exit 1
-
-# Starts the editor in the window and sets $window to its window id.
-start_editor() {
-  env -u ROUNDEDIT_VIDEO -u ROUNDEDIT_SCREEN -u ROUNDEDIT_LOG \
-    "$binary" </dev/null >"$scratch/editor.out" 2>"$scratch/editor.err" &
-  editor_pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^roundedit$' 2>/dev/null | head -n1)
-  if [ -z "$window" ]; then
-    fail "no window titled roundedit appeared"
-    return 1
-  fi
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  return 0
-}
-
-# Waits up to 10 s for the editor to end; sets $status (124 when it did not).
-await_exit() {
-  status=124
-  for _ in $(seq 100); do
-    if ! kill -0 "$editor_pid" 2>/dev/null; then
-      wait "$editor_pid"
-      status=$?
-      editor_pid=""
-      return
-    fi
-    sleep 0.1
-  done
-  kill -9 "$editor_pid" 2>/dev/null
-  wait "$editor_pid" 2>/dev/null
-  editor_pid=""
-}
-
-expect_exit_0() {
-  await_exit
-  if [ "$status" -ne 0 ]; then
-    fail "$1: exit status $status, expected 0"
-    sed 's/^/  stderr: /' "$scratch/editor.err"
-  fi
-}
-
-# Polls a screenshot of the window until it equals the PBM (5 s at most).
-window_shows() {
-  local expected=$1 geometry x y
-  geometry=$(xwininfo -id "$window")
-  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
-  for _ in $(seq 50); do
-    import -window root -crop "640x400+$x+$y" +repage "$scratch/shot.png" 2>/dev/null
-    if [ "$(compare -metric AE "$scratch/shot.png" "$expected" null: 2>&1)" = "0" ]; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
 
 # 1. The menu keys quit, and the window shows the headless mode's screen
 #    pixel for pixel (the answer "1" typed into the main menu's field).

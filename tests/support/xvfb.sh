@@ -1,0 +1,155 @@
+# shellcheck shell=bash
+# Shared by the window tests (sourced, not run): a virtual X server of the
+# test's own, the editor started in its window and its end awaited, and
+# screenshots of the window compared with pictures. Every wait has a limit,
+# and whatever was started is ended, by its process id, when the test exits.
+#
+# Call require_tools first, then start_xvfb; both may end the test. The test
+# sets `binary` to the editor before it starts one.
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Skipped (77) when one of the tools is missing.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "skipped: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+scratch=""
+xvfb_pid=""
+openbox_pid=""
+editor_pid=""
+window=""
+stop_all() {
+  [ -n "$editor_pid" ] && kill -9 "$editor_pid" 2>/dev/null
+  [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null && wait "$openbox_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$scratch" ] && rm -rf "$scratch"
+}
+
+# Makes $scratch and starts Xvfb with a screen of the given size (default
+# 1280x1024), exporting its DISPLAY. Xvfb picks a free display number itself
+# and writes it to the given fd, so tests running side by side never share
+# one; -noreset keeps it from restarting each time the editor disconnects.
+start_xvfb() {
+  local size=${1:-1280x1024}
+  scratch=$(mktemp -d)
+  trap stop_all EXIT
+  trap 'exit 143' INT TERM  # so that the exit trap runs
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+    3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+  done
+  if ! [ -s "$scratch/display" ]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$scratch/xvfb.log"
+    exit 1
+  fi
+  DISPLAY=":$(head -n1 "$scratch/display")"
+  export DISPLAY
+  unset WAYLAND_DISPLAY
+}
+
+# Starts openbox on the display and waits until it manages windows. Returns 1
+# when it is not installed or does not come up. Its settings and cache go to
+# the scratch folder, so that runs side by side do not share them.
+start_openbox() {
+  command -v openbox >/dev/null || return 1
+  XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" \
+    openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+  openbox_pid=$!
+  for _ in $(seq 50); do
+    if timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "note: openbox did not come up"
+  sed 's/^/  openbox: /' "$scratch/openbox.log"
+  return 1
+}
+
+# Starts the editor in its window in the current folder and sets $window to
+# the window's id. Standard error goes to $scratch/editor.err.
+start_editor() {
+  env -u ROUNDEDIT_VIDEO -u ROUNDEDIT_SCREEN -u ROUNDEDIT_LOG \
+    "$binary" </dev/null >"$scratch/editor.out" 2>"$scratch/editor.err" &
+  editor_pid=$!
+  window=$(timeout 10 xdotool search --sync --name '^roundedit$' 2>/dev/null | head -n1)
+  if [ -z "$window" ]; then
+    fail "no window titled roundedit appeared"
+    return 1
+  fi
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  return 0
+}
+
+# Waits up to 10 s for the editor to end; sets $status (124 when it did not).
+await_exit() {
+  status=124
+  for _ in $(seq 100); do
+    if ! kill -0 "$editor_pid" 2>/dev/null; then
+      wait "$editor_pid"
+      status=$?
+      editor_pid=""
+      return
+    fi
+    sleep 0.1
+  done
+  kill -9 "$editor_pid" 2>/dev/null
+  wait "$editor_pid" 2>/dev/null
+  editor_pid=""
+}
+
+expect_exit_0() {
+  await_exit
+  if [ "$status" -ne 0 ]; then
+    fail "$1: exit status $status, expected 0"
+    sed 's/^/  stderr: /' "$scratch/editor.err"
+  fi
+}
+
+# Sets $window_width and $window_height to the size of the window's inside.
+# shellcheck disable=SC2034  # read by the tests
+read_window_size() {
+  local geometry
+  geometry=$(timeout 5 xwininfo -id "$window" 2>/dev/null)
+  window_width=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
+  window_height=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
+}
+
+# Takes a screenshot of the window's inside (without any frame that a window
+# manager put around it) into the file named.
+capture_window() {
+  timeout 5 import -window "$window" "$1" 2>/dev/null
+}
+
+# Number of pixels in which two pictures differ; not a number when their
+# sizes differ.
+pixels_differing() {
+  compare -metric AE "$1" "$2" null: 2>&1
+}
+
+# Polls screenshots of the window (5 s at most) until one equals the picture;
+# the last screenshot stays in $scratch/shot.png.
+window_shows() {
+  local expected=$1 deadline=$((${EPOCHREALTIME//[.,]/} + 5000000))
+  while :; do
+    capture_window "$scratch/shot.png"
+    [ "$(pixels_differing "$scratch/shot.png" "$expected")" = "0" ] && return 0
+    [ "${EPOCHREALTIME//[.,]/}" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
