@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -80,9 +82,8 @@ std::vector<std::string> read_lines(const fs::path& path) {
   return lines;
 }
 
-[[noreturn]] void exec_editor(const fs::path& dir, const fs::path& keys, const fs::path& errors,
-                              const std::map<std::string, std::string>& env) {
-  const int in = ::open(keys.c_str(), O_RDONLY);
+[[noreturn]] void exec_editor_on(int in, const fs::path& dir, const fs::path& errors,
+                                 const std::map<std::string, std::string>& env) {
   const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
@@ -99,6 +100,34 @@ std::vector<std::string> read_lines(const fs::path& path) {
   argv.push_back(nullptr);
   ::execvp(argv[0], argv.data());
   ::_exit(127);
+}
+
+[[noreturn]] void exec_editor(const fs::path& dir, const fs::path& keys, const fs::path& errors,
+                              const std::map<std::string, std::string>& env) {
+  exec_editor_on(::open(keys.c_str(), O_RDONLY), dir, errors, env);
+}
+
+std::map<std::string, std::string> headless_env(const fs::path& outputs,
+                                                const std::map<std::string, std::string>& env) {
+  std::map<std::string, std::string> full_env{{"ROUNDEDIT_VIDEO", "headless"},
+                                              {"ROUNDEDIT_SCREEN", (outputs / "screen.pbm").string()},
+                                              {"ROUNDEDIT_LOG", (outputs / "log").string()}};
+  for (const auto& [name, value] : env) full_env[name] = value;
+  return full_env;
+}
+
+Run collect(pid_t child, const fs::path& outputs) {
+  int wait_status = 0;
+  ::waitpid(child, &wait_status, 0);
+  Run run;
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  const Bytes errors = read_bytes(outputs / "stderr");
+  run.error_text.assign(errors.begin(), errors.end());
+  if (auto screen = platform::read_pbm((outputs / "screen.pbm").string())) run.screen = *screen;
+  run.log = read_lines(outputs / "log");
+  std::error_code ignored;
+  fs::remove_all(outputs, ignored);
+  return run;
 }
 
 }  // namespace
@@ -136,23 +165,55 @@ Run run_editor(const WorkDir& dir, std::string_view keys, const std::map<std::st
   const fs::path outputs = make_temp_dir("roundedit-run-");
   const fs::path key_file = outputs / "keys";
   write_bytes(key_file, Bytes(keys.begin(), keys.end()));
-  std::map<std::string, std::string> full_env{{"ROUNDEDIT_VIDEO", "headless"},
-                                              {"ROUNDEDIT_SCREEN", (outputs / "screen.pbm").string()},
-                                              {"ROUNDEDIT_LOG", (outputs / "log").string()}};
-  for (const auto& [name, value] : env) full_env[name] = value;
+  const auto full_env = headless_env(outputs, env);
   const pid_t child = ::fork();
   if (child == 0) exec_editor(dir.path(), key_file, outputs / "stderr", full_env);
-  int wait_status = 0;
-  ::waitpid(child, &wait_status, 0);
-  Run run;
-  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  const Bytes errors = read_bytes(outputs / "stderr");
-  run.error_text.assign(errors.begin(), errors.end());
-  if (auto screen = platform::read_pbm((outputs / "screen.pbm").string())) run.screen = *screen;
-  run.log = read_lines(outputs / "log");
-  std::error_code ignored;
-  fs::remove_all(outputs, ignored);
-  return run;
+  return collect(child, outputs);
+}
+
+LiveRun::LiveRun(const WorkDir& dir, const std::map<std::string, std::string>& env)
+    : outputs_(make_temp_dir("roundedit-live-")) {
+  // A run that ends early must not take the test down with it.
+  std::signal(SIGPIPE, SIG_IGN);
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) std::abort();
+  const auto full_env = headless_env(outputs_, env);
+  child_ = ::fork();
+  if (child_ == 0) {
+    ::close(pipe_fds[1]);
+    exec_editor_on(pipe_fds[0], dir.path(), outputs_ / "stderr", full_env);
+  }
+  ::close(pipe_fds[0]);
+  keys_fd_ = pipe_fds[1];
+}
+
+LiveRun::~LiveRun() {
+  if (child_ > 0) finish();
+}
+
+void LiveRun::send(std::string_view keys) {
+  while (!keys.empty()) {
+    const ssize_t wrote = ::write(keys_fd_, keys.data(), keys.size());
+    if (wrote <= 0) return;
+    keys.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+}
+
+bool LiveRun::wait_for_log(const std::string& line, int count) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    const auto lines = read_lines(outputs_ / "log");
+    if (std::count(lines.begin(), lines.end(), line) >= count) return true;
+    ::usleep(10'000);
+  }
+  return false;
+}
+
+Run LiveRun::finish() {
+  if (keys_fd_ >= 0) ::close(keys_fd_);
+  keys_fd_ = -1;
+  const pid_t child = child_;
+  child_ = -1;
+  return collect(child, outputs_);
 }
 
 std::string quit_keys() { return std::string("0") + kEnter + "0" + kEnter; }

@@ -62,6 +62,28 @@ struct Run {
 Run run_editor(const WorkDir& dir, std::string_view keys,
                const std::map<std::string, std::string>& env = {});
 
+// A run fed key by key, for tests that change the disk while the editor
+// waits at a question.
+class LiveRun {
+ public:
+  LiveRun(const WorkDir& dir, const std::map<std::string, std::string>& env = {});
+  ~LiveRun();
+  LiveRun(const LiveRun&) = delete;
+  LiveRun& operator=(const LiveRun&) = delete;
+
+  void send(std::string_view keys);
+  // Waits (up to a few seconds) until the log holds `count` lines equal to
+  // `line`; false on a time-out.
+  bool wait_for_log(const std::string& line, int count = 1);
+  // Closes the key stream and collects the run.
+  Run finish();
+
+ private:
+  std::filesystem::path outputs_;
+  int keys_fd_ = -1;
+  int child_ = -1;
+};
+
 // Keys that reach the quit question from the main menu and confirm it.
 std::string quit_keys();
 
