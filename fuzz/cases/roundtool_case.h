@@ -1,6 +1,7 @@
 // roundtool's readers on any round file: show and check read it, export and
 // import carry it through JSON and back, and import also takes the bytes as
-// a JSON document. Only the fuzz build links the tool's code.
+// a JSON document. Needs roundtool_lib linked: the fuzz build and the test
+// program link it when the tool is part of the build.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,6 @@
 #include "tool_error.h"
 
 namespace fuzzcases {
-
-// The last line the tool would have printed on standard error.
-inline std::string& roundtool_error_line() {
-  static std::string line;
-  return line;
-}
 
 inline std::string saved_round_differs(const std::filesystem::path& path, const RoundFileBytes& expected) {
   const auto bytes = read_file(path);
@@ -46,7 +41,7 @@ inline std::string roundtool_readers(std::span<const std::uint8_t> file) {
   }
   const int checked = roundtool::run_check({input.string()});
   if (checked != roundtool::kExitOk && checked != roundtool::kExitFindings) {
-    return "check cannot read a plain file: " + roundtool_error_line();
+    return "check cannot read a plain file (its error line is on standard error)";
   }
   // The tool reads a round file on its own, onto the empty round.
   if (std::string fault = through_json(input, folder / "tool-round", loaded_bytes({}, file)); !fault.empty()) {
@@ -72,6 +67,13 @@ inline std::string roundtool_case(std::span<const std::uint8_t> file) {
   } catch (const roundtool::ToolError& error) {
     return std::string("roundtool: an error on a plain file: ") + error.what();
   }
+}
+
+// The round file target's whole case: the editor's reading and writing
+// first, then the tool's.
+inline std::string round_file_and_roundtool_case(std::span<const std::uint8_t> file) {
+  const std::string fault = round_file_case(file);
+  return fault.empty() ? roundtool_case(file) : fault;
 }
 
 }  // namespace fuzzcases

@@ -1,7 +1,6 @@
 // roundtool: the round files and picture files of roundedit outside the
 // editor, on the editor's own round file, round view and glyph drawing.
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -11,11 +10,6 @@
 #include "tool_error.h"
 
 namespace roundtool {
-
-void report_error(const std::string& message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "roundtool: %s\n", message.c_str());
-}
 
 namespace {
 
