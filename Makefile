@@ -6,27 +6,30 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZED ?= build-sanitize
 
-.PHONY: run test build build-sanitized bench fuzz fuzz-long golden clean
+.PHONY: run test build build-all bench fuzz fuzz-long golden clean
 
 run: build
 	cd $(BUILD)/work && ../roundedit
 
+# The editor and its tools alone, so that running needs no test libraries.
 build:
 	@scripts/deps.sh build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-test:
+build-all:
 	@scripts/deps.sh test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUNDEDIT_TESTS=ON -DROUNDEDIT_BENCH=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
+
+test: build-all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	fuzz/run.sh 20
-	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DROUNDEDIT_SANITIZE=ON -DROUNDEDIT_BENCH=OFF >/dev/null
+	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DROUNDEDIT_SANITIZE=ON -DROUNDEDIT_TESTS=ON -DROUNDEDIT_BENCH=OFF >/dev/null
 	cmake --build $(SANITIZED) -j $(JOBS)
 	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: build-all
 	$(BUILD)/bench/roundedit_bench
 
 # libFuzzer targets under ASan and UBSan, about 20 s each (build-fuzz/);
@@ -38,7 +41,7 @@ fuzz-long:
 	fuzz/run.sh 600
 
 # Rewrites the golden screens of tests/golden after an intended change.
-golden: build
+golden: build-all
 	ROUNDEDIT_UPDATE_GOLDEN=1 $(BUILD)/tests/roundedit_tests
 
 clean:
