@@ -9,6 +9,7 @@
 
 #include "glyph_art.h"
 #include "platform/font8x8.h"
+#include "platform/framebuffer.h"
 
 namespace make_pictures {
 namespace {
@@ -223,10 +224,7 @@ std::vector<std::uint8_t> glyph_block(std::span<const std::uint8_t> table, int w
   constexpr std::size_t kHeaderBytes = 4;
   const auto glyph_bytes = static_cast<std::size_t>(width_px / 8 * height_px);
   std::vector<std::uint8_t> block(kHeaderBytes + glyph_bytes);
-  block[0] = static_cast<std::uint8_t>((width_px - 1) & 0xFF);
-  block[1] = static_cast<std::uint8_t>((width_px - 1) >> 8);
-  block[2] = static_cast<std::uint8_t>((height_px - 1) & 0xFF);
-  block[3] = static_cast<std::uint8_t>((height_px - 1) >> 8);
+  platform::write_block_header(block, width_px, height_px);
   const auto glyph = table.subspan(static_cast<std::size_t>(index) * glyph_bytes, glyph_bytes);
   std::copy(glyph.begin(), glyph.end(), block.begin() + kHeaderBytes);
   return block;

@@ -1,4 +1,5 @@
 #include "bit_image.h"
+#include "platform/framebuffer.h"
 
 #include <algorithm>
 
@@ -35,10 +36,7 @@ BitImage screen_region(const platform::Framebuffer& screen, int left, int top, i
 
 void put_picture(platform::Framebuffer& screen, const BitImage& picture, int x, int y) {
   std::vector<std::uint8_t> block(kBlockHeaderBytes);
-  block[0] = static_cast<std::uint8_t>((picture.width - 1) & 0xFF);
-  block[1] = static_cast<std::uint8_t>((picture.width - 1) >> 8);
-  block[2] = static_cast<std::uint8_t>((picture.height - 1) & 0xFF);
-  block[3] = static_cast<std::uint8_t>((picture.height - 1) >> 8);
+  platform::write_block_header(block, picture.width, picture.height);
   block.insert(block.end(), picture.bits.begin(), picture.bits.end());
   screen.putimage(x, y, block, platform::kCopyPut);
 }
