@@ -14,13 +14,6 @@ constexpr int kWall = 8;
 
 // --- Moves ------------------------------------------------------------------
 
-struct MoveCase {
-  const char* name;
-  std::string keys;
-  int row;
-  int column;
-};
-
 class BackgroundMove : public testing::TestWithParam<MoveCase> {};
 
 TEST_P(BackgroundMove, FrameStepsAndWraps) {

@@ -35,13 +35,6 @@ RoundCell item_fields(std::uint8_t item, std::uint8_t enuge, std::uint8_t itemmo
 
 // --- Moves ------------------------------------------------------------------
 
-struct MoveCase {
-  const char* name;
-  std::string keys;
-  int row;
-  int column;
-};
-
 class ItemMove : public testing::TestWithParam<MoveCase> {};
 
 TEST_P(ItemMove, FrameStepsAndWrapsOverRowsOneToSix) {

@@ -28,13 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using round_keys::PrintTo;
 using round_keys::kFileMenu;
+using round_keys::kQuestion;
+using round_keys::kOpenError;
+using round_keys::kWriteError;
 using round_keys::kLoad;
 using round_keys::kSave;
 using round_keys::name_field;
 
-const std::string kQuestion = "Oh, It File already exists! Replace? (1.Yes 0.No)";
-const std::string kOpenError = "Oh,No! Open error!";
-const std::string kWriteError = "Oh,No! Write error!";
 
 // ---------------------------------------------------------------------------
 // The default name: the file-name field offers the last accepted name.

@@ -57,6 +57,14 @@ inline std::string place(int slot, const std::vector<std::string>& answers = {})
   return keys + (slot <= 7 ? repeat(e2e::left_arrow(), slot) : repeat(e2e::right_arrow(), 14 - slot));
 }
 
+// A key script and the cell the frame ends on.
+struct MoveCase {
+  const char* name;
+  std::string keys;
+  int row;
+  int column;
+};
+
 inline constexpr int cell_x(int column) { return 16 + 32 * column; }
 inline constexpr int tile_y(int row) { return 18 + 56 * row; }
 inline constexpr int upper_y(int row) { return tile_y(row) - 32; }

@@ -24,6 +24,11 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 inline constexpr int kRoundBytes = 931;
 
+// The message window's texts, byte for byte.
+inline const std::string kQuestion = "Oh, It File already exists! Replace? (1.Yes 0.No)";
+inline const std::string kOpenError = "Oh,No! Open error!";
+inline const std::string kWriteError = "Oh,No! Write error!";
+
 // From the main menu into the file menu, and back.
 inline const std::string kFileMenu = "1\r";
 inline const std::string kBack = "0\r";
