@@ -3,20 +3,23 @@
 #include <array>
 #include <string_view>
 
+#include "editors/palette.h"
 #include "glyph_art.h"
 #include "platform/pbm.h"
+#include "round/round_file.h"
 
 namespace make_pictures {
 namespace {
 
-constexpr int kSlotSize = 32;
-constexpr int kStripTop = 368;
-constexpr int kStripRight = 447;
+using editors::kSlotSize;
+using editors::kStripRight;
+using editors::kStripTop;
+using rounds::kLadder;
+using rounds::kLadderLower;
+using rounds::kWall;
+
 constexpr int kTileCount = 10;
-constexpr int kItemCount = 14;
-constexpr int kLadder = 5;
-constexpr int kLadderLower = 6;
-constexpr int kWall = 8;
+constexpr int kItemCount = rounds::kItemCodes;
 constexpr int kWallFoot = 1;
 
 // A round to show every tile and item in place: one character a cell,
