@@ -33,6 +33,8 @@
     lastKeyTime_ms: 0,
     lastPresentTime_ms: 0,
     keyToPresent_ms: [],
+    keys: [],  // what the program was given, as browser_keys encodes it
+    audio: 'none',  // 'playing' once the first key press made the AudioContext
     ended: false,
     syncs: 0,
   };
@@ -129,6 +131,7 @@
     if (codes < 0) return;
     event.preventDefault();
     probe.lastKeyTime_ms = event.timeStamp;
+    probe.keys.push(codes);
     pushKey(codes);
   });
   canvas.addEventListener('pointerdown', () => canvas.focus());
@@ -155,6 +158,7 @@
       audio.oscillator.type = 'square';
       audio.oscillator.connect(audio.gain);
       audio.oscillator.start();
+      probe.audio = 'playing';
     } catch (error) {
       audio.context = null;  // no sound device: the editor runs silently
     }
@@ -293,6 +297,7 @@
   }
 
   async function putUploads(files) {
+    forgetBundledLinks();  // an upload must replace a link, not write through it
     const put = [];
     for (const file of files) {
       const name = uploadName(file.name);

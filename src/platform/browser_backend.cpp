@@ -52,9 +52,15 @@ class BrowserBackend final : public Backend {
   }
 
   void open() override { roundedit_page_open(); }
-  void close() override { roundedit_page_close(); }
+  // The canvas keeps what the program left, the black screen of the
+  // confirmed quit, as the headless mode's last screen does.
+  void close() override {
+    if (screen_) present(*screen_);
+    roundedit_page_close();
+  }
 
   void present(const Framebuffer& screen) override {
+    screen_ = &screen;
     const ChangedRows rows = picture_.update(screen);
     if (rows.empty()) return;
     roundedit_page_present(picture_.rgba().data(), rows.first, rows.last - rows.first + 1);
@@ -84,6 +90,7 @@ class BrowserBackend final : public Backend {
 
  private:
   CanvasPicture picture_;
+  const Framebuffer* screen_ = nullptr;  // the services' screen, alive for the whole run
   std::deque<int> codes_;
 };
 
