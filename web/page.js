@@ -12,6 +12,10 @@
   // The bundled picture files, preloaded with roundedit.data.
   const kBundledFolder = '/bundled';
   const kPictureNames = ['title', 'back.fnt', 'item.fnt'];
+  // The database and store that emscripten's IDBFS keeps a mounted folder
+  // in (its DB_VERSION and DB_STORE_NAME; the end-to-end test checks them).
+  const kStoreVersion = 21;
+  const kStoreName = 'FILE_DATA';
   // A quiet square wave; the old speaker had no volume control either.
   const kToneGain = 0.08;
   // How far ahead of the audio clock a tone after silence starts, so that
@@ -32,7 +36,9 @@
     presents: 0,
     lastKeyTime_ms: 0,
     lastPresentTime_ms: 0,
+    firstPresentTime_ms: 0,
     keyToPresent_ms: [],
+    keyToFrame_ms: [],
     keys: [],  // what the program was given, as browser_keys encodes it
     audio: 'none',  // 'playing' once the first key press made the AudioContext
     ended: false,
@@ -40,6 +46,22 @@
   };
 
   function setStatus(text) { statusLine.textContent = text; }
+
+  // A first visit creates the database; done here, while roundedit.js and
+  // the wasm are still loading, it is no longer what the first frame waits
+  // for. IDBFS then opens it as it stands.
+  function prepareStore() {
+    if (!window.indexedDB) return;
+    const request = indexedDB.open(kWorkFolder, kStoreVersion);
+    request.onupgradeneeded = () => {
+      const db = request.result;
+      if (!db.objectStoreNames.contains(kStoreName)) {
+        db.createObjectStore(kStoreName).createIndex('timestamp', 'timestamp', { unique: false });
+      }
+    };
+    request.onsuccess = () => request.result.close();
+  }
+  prepareStore();
 
   // ------------------------------------------------------------------
   // The picture
@@ -56,6 +78,7 @@
   fitCanvas();
   context.fillStyle = '#000';
   context.fillRect(0, 0, kScreenWidth, kScreenHeight);
+  probe.pageFrameTime_ms = performance.now();  // what the page alone shows, for comparison
 
   function present(heap, rgba, firstRow, rows) {
     const pixels = new Uint8ClampedArray(heap.buffer, rgba, kScreenWidth * kScreenHeight * 4);
@@ -63,8 +86,12 @@
                          0, 0, 0, firstRow, kScreenWidth, rows);
     probe.presents++;
     probe.lastPresentTime_ms = performance.now();
-    if (probe.lastKeyTime_ms) {
-      probe.keyToPresent_ms.push(probe.lastPresentTime_ms - probe.lastKeyTime_ms);
+    probe.firstPresentTime_ms ||= probe.lastPresentTime_ms;
+    const keyTime_ms = probe.lastKeyTime_ms;
+    if (keyTime_ms) {
+      probe.keyToPresent_ms.push(probe.lastPresentTime_ms - keyTime_ms);
+      // The next animation frame is the one that shows the change.
+      requestAnimationFrame(() => probe.keyToFrame_ms.push(performance.now() - keyTime_ms));
       probe.lastKeyTime_ms = 0;
     }
   }
@@ -314,6 +341,8 @@
   }
   upload.addEventListener('change', () => putUploads(Array.from(upload.files)));
 
+  // Run as soon as roundedit.js has been read, so that reading the store
+  // overlaps the compiling of the wasm (preRun would wait for it).
   function mountWorkFolder() {
     FS().mkdir(kWorkFolder);
     FS().mount(Module.IDBFS, {}, kWorkFolder);
@@ -357,7 +386,7 @@
   }
 
   window.Module = {
-    preRun: [mountWorkFolder],
+    preInit: [mountWorkFolder],
     onRuntimeInitialized: startInWorkFolder,
     print: (text) => console.log(text),
     printErr: (text) => {
