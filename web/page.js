@@ -153,7 +153,7 @@
 
   window.addEventListener('keydown', (event) => {
     if (!running || isForThePage(event)) return;
-    startAudio();
+    audioAfterThisKey();
     const codes = keyCodes(event);
     if (codes < 0) return;
     event.preventDefault();
@@ -168,10 +168,22 @@
   // set on the audio clock, which advances by the program's delays, so a
   // tone lasts exactly as long as the program asked, whatever the timers do.
 
-  const audio = { context: null, oscillator: null, gain: null, clock_s: 0, tone: null };
+  const audio = { context: null, pending: false, oscillator: null, gain: null, clock_s: 0, tone: null };
 
-  // Created on a key press: the browser lets a page sound only after a
-  // gesture, and creating it at the first tone would delay that tone.
+  // Made at the first key press: the browser lets a page sound only after a
+  // gesture, and making it at the first tone would delay that tone. Making
+  // it takes tens of milliseconds, so it waits until the key's picture is
+  // on the screen; the gesture still counts then.
+  function audioAfterThisKey() {
+    if (audio.context) {
+      if (audio.context.state === 'suspended') audio.context.resume();
+      return;
+    }
+    if (audio.pending) return;
+    audio.pending = true;
+    requestAnimationFrame(() => setTimeout(startAudio, 0));
+  }
+
   function startAudio() {
     if (audio.context) return;
     const AudioContextType = window.AudioContext || window.webkitAudioContext;
