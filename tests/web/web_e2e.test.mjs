@@ -199,6 +199,33 @@ describe('the browser build', () => {
     await context.close();
   });
 
+  test('asks before the page is left only while the round is in no file', async () => {
+    // Closes the page as the user would; true when the browser asked first
+    // (and the page was then kept).
+    async function leaveAsks(page) {
+      let asked = false;
+      page.once('dialog', async (dialog) => {
+        asked = dialog.type() === 'beforeunload';
+        await dialog.dismiss();
+      });
+      const closed = new Promise((resolve) => page.once('close', () => resolve(true)));
+      await page.close({ runBeforeUnload: true });
+      await Promise.race([closed, new Promise((resolve) => setTimeout(resolve, 2000))]);
+      return asked;
+    }
+    const { context, page } = await freshEditor();
+    await typeKeys(page, '\t');  // a key the menu ignores: the page has had a gesture
+    assert.equal(await leaveAsks(page), false, 'asked with the empty round');
+
+    const edited = await openEditor(context, server.url);
+    await typeKeys(edited, kRoundEdits);
+    assert.equal(await leaveAsks(edited), true, 'did not ask with an unsaved round');
+    assert.equal(edited.isClosed(), false);
+    await typeKeys(edited, enter('') + enter('0') + saveAs('kept'));
+    assert.equal(await leaveAsks(edited), false, 'asked after the round was saved');
+    await context.close();
+  });
+
   test('hands the window\'s codes to the program and keeps the browser\'s shortcuts off them',
        async () => {
     // The main menu's field ignores all of these, in the browser as natively.
