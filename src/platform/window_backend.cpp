@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/services.h"
 #include "platform/window_keys.h"
@@ -48,8 +49,9 @@ class WindowBackend final : public Backend {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, real_video_drivers().c_str());
     x11::install_handlers();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open();
-    window_ = SDL_CreateWindow("roundedit", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               kWindowWidth, kWindowHeight, SDL_WINDOW_RESIZABLE);
+    const WindowPlace place = opening_place(usable_area());
+    window_ = SDL_CreateWindow(title_.c_str(), place.x, place.y, place.width, place.height,
+                               SDL_WINDOW_RESIZABLE);
     if (!window_) fail_to_open();
     SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
     x11::watch(window_);
@@ -83,7 +85,20 @@ class WindowBackend final : public Backend {
   void wait(unsigned delay_ms) override { SDL_Delay(delay_ms); }
   void text_mode() override {}
 
+  void set_title(std::string_view title) override {
+    title_ = title;
+    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+  }
+
  private:
+  // The desktop without its panels and docks; without a window manager
+  // that announces them, the whole first display.
+  static SDL_Rect usable_area() {
+    SDL_Rect area{0, 0, kWindowWidth, kWindowHeight};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) SDL_GetDisplayBounds(0, &area);
+    return area;
+  }
+
   [[noreturn]] void fail_to_open() {
     const char* display = std::getenv("DISPLAY");
     const std::string message = std::string("roundedit: cannot open the display: ") +
@@ -155,6 +170,7 @@ class WindowBackend final : public Backend {
   }
 
   SDL_Window* window_ = nullptr;
+  std::string title_ = "roundedit";
   WindowPicture picture_;
   SquareWave sound_;
   ConsoleKeys keys_;

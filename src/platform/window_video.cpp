@@ -29,7 +29,26 @@ Placement place_picture(int surface_width, int surface_height) {
   return p;
 }
 
+// Room left for a window manager's frame, which is not known before the
+// window is shown: a title bar and thin edges, with some to spare.
+constexpr int kFrameAllowanceWidth_px = 16;
+constexpr int kFrameAllowanceHeight_px = 64;
+
 }  // namespace
+
+WindowPlace opening_place(const SDL_Rect& usable_area) {
+  const int room_width = usable_area.w - kFrameAllowanceWidth_px;
+  const int room_height = usable_area.h - kFrameAllowanceHeight_px;
+  const int scale = std::max(1, std::min(room_width / kScreenWidth, room_height / kScreenHeight));
+  WindowPlace place;
+  place.width = kScreenWidth * scale;
+  place.height = kScreenHeight * scale;
+  // A desktop smaller than the screen keeps the window's top left corner,
+  // and with it the title bar, on the desktop.
+  place.x = usable_area.x + std::max(0, (usable_area.w - place.width) / 2);
+  place.y = usable_area.y + std::max(0, (usable_area.h - place.height) / 2);
+  return place;
+}
 
 void WindowPicture::show(SDL_Window* window, const Framebuffer& screen) {
   const std::span<const std::uint8_t> bits = screen.bits();

@@ -1,5 +1,5 @@
 // The picture in the window: the 1-bit screen at a whole-number scale,
-// letterboxed on black.
+// letterboxed on black, and the size the window opens at.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +12,17 @@
 #include "platform/framebuffer.h"
 
 namespace platform {
+
+struct WindowPlace {
+  int x = 0;  // of the window's inside, in desktop pixels
+  int y = 0;
+  int width = kScreenWidth;
+  int height = kScreenHeight;
+};
+
+// The largest whole-number scale of the screen (at least 1) whose window,
+// with room for its decorations, fits the usable area, centred in it.
+WindowPlace opening_place(const SDL_Rect& usable_area);
 
 // Shows the 1-bit screen in the window surface, crisp (each screen pixel a
 // whole square of window pixels) and centred on black. It keeps a copy of
