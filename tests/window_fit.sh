@@ -80,12 +80,9 @@ stop_display() {
   openbox_pid="" xvfb_pid=""
 }
 
-all_scratch=$(mktemp -d)
-trap 'stop_all; rm -rf "$all_scratch"' EXIT
 for entry in "${cases[@]}"; do
   read -r screen workarea scale expected <<<"$entry"
   start_xvfb "$screen"
-  trap 'stop_all; rm -rf "$all_scratch"' EXIT
   mkdir "$scratch/work"
   cp -r "$pictures/." "$scratch/work/"
   headless_screen "$scratch/expected.pbm"
