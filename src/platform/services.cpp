@@ -128,6 +128,10 @@ void set_text_mode() {
   services().backend->text_mode();
 }
 
+void set_window_title(std::string_view title) {
+  if (Backend* backend = services().backend.get()) backend->set_title(title);
+}
+
 bool stderr_is_terminal() { return ::isatty(2) == 1; }
 
 }  // namespace platform
