@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "../fuzz/cases/editor_case.h"
-#include "../fuzz/cases/pictures_case.h"
-#include "../fuzz/cases/round_file_case.h"
+#include "cases/editor_case.h"
+#include "cases/pictures_case.h"
+#include "cases/round_file_case.h"
 #if defined(ROUNDEDIT_FUZZ_ROUNDTOOL)
-#include "../fuzz/cases/roundtool_case.h"
+#include "cases/roundtool_case.h"
 #endif
 
 namespace {

@@ -5,8 +5,9 @@
 # saved and the program quit with the menu keys), once with the host's Num
 # Lock on and once with it off. The saved round must equal byte for byte the
 # one that the same key codes give in the headless mode, and the window must
-# show the headless screen pixel for pixel; resized and in full screen it
-# must show the same picture, every screen pixel a whole square, on black.
+# show the headless screen at scale 2, the size it opens at on its 1600 x 1200
+# screen; resized (scale 1 included) and in full screen it must show the same
+# picture, every screen pixel a whole square, on black.
 #
 # Arguments: the roundedit binary, the work folder with the picture files.
 # Exit 77 (skipped) when Xvfb, xdotool or another tool it needs is missing.
@@ -260,14 +261,13 @@ window_session() {
   if start_editor; then
     window_keys "${session_to_save_prompt[@]}"
     type_keys "${keys[@]}"
+    # Scale 2 is the largest that fits the screen with a frame around it.
     read_window_size
-    if [ "${window_width}x$window_height" != 640x400 ]; then
-      fail "Num Lock $numlock: the window is ${window_width}x$window_height, not 640x400"
-    elif window_shows "$scratch/save-prompt.pbm"; then
-      cp "$scratch/shot.png" "$scratch/numlock-$numlock-scale-1.png"
+    if [ "${window_width}x$window_height" != 1280x800 ]; then
+      fail "Num Lock $numlock: the window opened at ${window_width}x$window_height, not 1280x800"
     else
-      fail "Num Lock $numlock: at the save prompt the window differs from the headless screen in" \
-        "$(pixels_differing "$scratch/shot.png" "$scratch/save-prompt.pbm") pixels"
+      check_scaled "Num Lock $numlock: at the save prompt" "$scratch/save-prompt.pbm" \
+        "numlock-$numlock-scale-2"
     fi
     "$@"
     window_keys "${session_after_save_prompt[@]}"
@@ -298,7 +298,7 @@ resize_and_full_screen() {
   local size width height
   # A screenshot holds only what lies on the screen.
   timeout 5 xdotool windowmove --sync "$window" 0 0
-  for size in 1280x800 1000x900; do
+  for size in 640x400 1280x800 1000x900; do
     IFS=x read -r width height <<<"$size"
     timeout 5 xdotool windowsize "$window" "$width" "$height"
     if await_window_size "$width" "$height"; then

@@ -137,7 +137,6 @@
 
   function nextKey() {
     forgetBundledLinks();
-    syncIfChanged();
     if (keys.queue.length) return Promise.resolve(keys.queue.shift());
     return new Promise((resolve) => {
       keys.waiter = resolve;
@@ -278,8 +277,14 @@
     });
   }
 
-  // A save writes a temporary file and renames it over the round; the
-  // program then waits for a key, and this runs before that wait.
+  // After every save of the program (src/platform/browser_file_system.cpp).
+  function saved() {
+    lastSignature = folderSignature();
+    syncToStore();
+    listRounds();
+  }
+
+  // After the page's own changes, and when the page is hidden or left.
   function syncIfChanged() {
     const signature = folderSignature();
     if (signature === lastSignature) return;
@@ -414,6 +419,7 @@
     roundeditTone: tone,
     roundeditSilence: silence,
     roundeditWait: wait,
+    roundeditSaved: saved,
   };
 
   // For tests and measurements.

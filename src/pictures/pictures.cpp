@@ -1,9 +1,8 @@
 #include "pictures/pictures.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 
+#include "platform/file.h"
 #include "platform/services.h"
 
 namespace pictures {
@@ -31,15 +30,11 @@ bool GlyphFits(std::size_t table_bytes, int width, int height, int index) {
 }
 
 std::optional<std::vector<std::uint8_t>> LoadPicture(const char* name, std::size_t limit) {
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name, "rb"));
+  platform::File file = platform::File::open_to_read(name);
   if (!file) return std::nullopt;
   std::vector<std::uint8_t> buffer(limit, 0);
-  // A folder opens for reading here but yields no byte, as it should.
-  const std::size_t got = std::fread(buffer.data(), 1, limit, file.get());
-  if (got == 0) return std::nullopt;
+  const std::optional<std::size_t> got = file.read(buffer);
+  if (!got || *got == 0) return std::nullopt;
   return buffer;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "platform/framebuffer.h"
 
@@ -25,6 +26,8 @@ class Backend {
   virtual void silence() = 0;
   virtual void wait(unsigned delay_ms) = 0;
   virtual void text_mode() = 0;
+  // The window's title bar; a backend without one ignores it.
+  virtual void set_title(std::string_view) {}
 };
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <deque>
+#include <string_view>
 
+#include "platform/browser_file_system.h"
 #include "platform/browser_keys.h"
 #include "platform/browser_picture.h"
 
@@ -28,6 +30,9 @@ EM_JS(void, roundedit_page_silence, (), { if (Module.roundeditSilence) Module.ro
 EM_JS(void, roundedit_page_wait, (unsigned delay_ms), {
   if (Module.roundeditWait) Module.roundeditWait(delay_ms);
 });
+EM_JS(void, roundedit_page_set_title, (const char* text, int length), {
+  document.title = UTF8ToString(text, length);
+});
 EM_JS(void, roundedit_page_text_mode, (), {
   if (Module.roundeditTextMode) Module.roundeditTextMode();
 });
@@ -45,10 +50,13 @@ namespace {
 
 class BrowserBackend final : public Backend {
  public:
+  // The page's folder comes with the page: the backend brings its own
+  // file system.
   BrowserBackend() {
     // emscripten 3.1.6 starts the process with umask 0777, which gives every
     // saved round mode 0: it could not be read back.
     ::umask(022);
+    install_file_system(make_browser_file_system());
   }
 
   void open() override { roundedit_page_open(); }
@@ -87,6 +95,9 @@ class BrowserBackend final : public Backend {
     emscripten_sleep(delay_ms);
   }
   void text_mode() override { roundedit_page_text_mode(); }
+  void set_title(std::string_view text) override {
+    roundedit_page_set_title(text.data(), static_cast<int>(text.size()));
+  }
 
  private:
   CanvasPicture picture_;

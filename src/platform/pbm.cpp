@@ -1,21 +1,24 @@
 #include "platform/pbm.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 #include <vector>
+
+#include "platform/file.h"
 
 namespace platform {
 
 bool write_pbm(const std::string& path, const Framebuffer& screen) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  std::fprintf(f, "P4\n%d %d\n", kScreenWidth, kScreenHeight);
+  File file = File::create(path);
+  if (!file) return false;
+  const std::string header =
+      "P4\n" + std::to_string(kScreenWidth) + " " + std::to_string(kScreenHeight) + "\n";
   std::vector<std::uint8_t> inverted(screen.bits().begin(), screen.bits().end());
   for (auto& byte : inverted) byte = static_cast<std::uint8_t>(~byte);
-  const bool wrote = std::fwrite(inverted.data(), 1, inverted.size(), f) == inverted.size();
-  return std::fclose(f) == 0 && wrote;
+  const bool wrote = file.write(header) && file.write(inverted);
+  return file.close() && wrote;
 }
 
 std::optional<Framebuffer> read_pbm(const std::string& path) {

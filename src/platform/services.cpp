@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/file.h"
 #include "platform/pbm.h"
 
 namespace platform {
@@ -18,7 +18,7 @@ struct Services {
   std::unique_ptr<Backend> backend;
   Framebuffer screen;
   std::uint64_t presented_generation = ~0ull;
-  std::FILE* log = nullptr;
+  File log;
   bool numlock = false;
 };
 
@@ -28,11 +28,8 @@ Services& services() {
 }
 
 void log_event(const std::string& line) {
-  if (std::FILE* log = services().log) {
-    std::fputs(line.c_str(), log);
-    std::fputc('\n', log);
-    std::fflush(log);
-  }
+  // One write a line, so the log is whole up to the last event at any exit.
+  if (File& log = services().log) log.write(line + '\n');
 }
 
 const char* environment(const char* name) {
@@ -44,9 +41,8 @@ const char* environment(const char* name) {
 
 void install(std::unique_ptr<Backend> backend) {
   Services& s = services();
-  if (s.log) std::fclose(s.log);
-  s.log = nullptr;
-  if (const char* path = environment("ROUNDEDIT_LOG")) s.log = std::fopen(path, "w");
+  s.log = File();
+  if (const char* path = environment("ROUNDEDIT_LOG")) s.log = File::create(path);
   s.backend = std::move(backend);
   s.screen.clear();
   s.presented_generation = ~0ull;
@@ -56,8 +52,7 @@ void install(std::unique_ptr<Backend> backend) {
 void finish() {
   Services& s = services();
   if (const char* path = environment("ROUNDEDIT_SCREEN")) write_pbm(path, s.screen);
-  if (s.log) std::fclose(s.log);
-  s.log = nullptr;
+  s.log = File();
   s.backend.reset();
 }
 
@@ -126,6 +121,10 @@ void delay(unsigned delay_ms) {
 void set_text_mode() {
   log_event("textmode 7");
   services().backend->text_mode();
+}
+
+void set_window_title(std::string_view title) {
+  if (Backend* backend = services().backend.get()) backend->set_title(title);
 }
 
 bool stderr_is_terminal() { return ::isatty(2) == 1; }

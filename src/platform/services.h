@@ -61,6 +61,11 @@ void delay(unsigned delay_ms);
 // Video BIOS: the way out to the 80 x 25 monochrome text mode.
 void set_text_mode();
 
+// The title of the editor's window ("roundedit" until set). Not an
+// operation of the original platform: nothing is logged, and the headless
+// mode has no title.
+void set_window_title(std::string_view title);
+
 // Whether a person is likely to read standard error.
 bool stderr_is_terminal();
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "round/file_layer.h"
-
 namespace rounds {
 
 RoundData rounddata{};
@@ -24,22 +22,25 @@ void ApplyRoundBytes(std::span<const std::uint8_t> bytes, RoundData& round) {
   std::memcpy(reinterpret_cast<std::uint8_t*>(round.data()), bytes.data(), n);
 }
 
-bool WriteRoundRecords(std::FILE* stream) {
+bool WriteRoundRecords(const RoundData& round, platform::ByteSink& stream) {
+  const std::array<std::uint8_t, kRoundFileBytes> bytes = RoundBytes(round);
+  const std::span<const std::uint8_t> all(bytes);
   bool written = true;
-  for (const auto& row : rounddata) {
-    for (const RoundCell& cell : row) {
-      written = file_layer::write_record(&cell, kCellBytes, stream) && written;
-    }
+  for (std::size_t at = 0; at < kRoundFileBytes; at += kCellBytes) {
+    written = stream.write(all.subspan(at, kCellBytes)) && written;
   }
   return written;
 }
 
-bool ReadRoundRecords(std::FILE* stream, RoundData& round) {
+bool ReadRoundRecords(platform::ByteSource& stream, RoundData& round) {
   for (auto& row : round) {
     for (RoundCell& cell : row) {
-      const std::ptrdiff_t got = file_layer::read_record(&cell, kCellBytes, stream);
-      if (got < 0) return false;
-      if (got < static_cast<std::ptrdiff_t>(kCellBytes)) return true;
+      std::array<std::uint8_t, kCellBytes> record{};
+      const std::optional<std::size_t> got = stream.read(record);
+      if (!got) return false;
+      // Only the bytes the file held land in the fields; the rest keep theirs.
+      std::memcpy(&cell, record.data(), *got);
+      if (*got < kCellBytes) return true;
     }
   }
   return true;

@@ -4,8 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <span>
+
+#include "platform/byte_stream.h"
 
 namespace rounds {
 
@@ -50,10 +51,11 @@ void ClearRound();
 std::array<std::uint8_t, kRoundFileBytes> RoundBytes(const RoundData& round);
 void ApplyRoundBytes(std::span<const std::uint8_t> bytes, RoundData& round);
 
-// One 7-byte write per cell, in file order. False when any write failed.
-bool WriteRoundRecords(std::FILE* stream);
+// One 7-byte write per cell of `round`, in file order. False when any write
+// failed; the writes after it are still made, as onto a full disk.
+bool WriteRoundRecords(const RoundData& round, platform::ByteSink& stream);
 // One 7-byte read per cell, in file order, into `round`. A short file fills
 // as far as it reaches. False on a read error (not on a short file).
-bool ReadRoundRecords(std::FILE* stream, RoundData& round);
+bool ReadRoundRecords(platform::ByteSource& stream, RoundData& round);
 
 }  // namespace rounds

@@ -9,12 +9,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/file.h"
 #include "tool_error.h"
 
 namespace roundtool {
@@ -46,45 +45,27 @@ std::string temp_pattern(const std::filesystem::path& path) {
   return (folder / ("." + path.filename().string() + ".XXXXXX")).string();
 }
 
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Whether `path` is an ordinary file that holds exactly `bytes`. Replacing
 // a file costs far more than reading it (ext4 writes the new file out at
 // once when a rename replaces one), and a batch often renders again what
 // it rendered before.
 bool holds_already(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  platform::File file =
+      platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file) return false;
   struct stat st {};
-  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<std::uintmax_t>(st.st_size) == bytes.size();
-  if (same) {
-    std::vector<std::uint8_t> held(bytes.size() + 1);
-    same = ::read(fd, held.data(), held.size()) == static_cast<ssize_t>(bytes.size()) &&
-           std::equal(bytes.begin(), bytes.end(), held.begin());
+  if (::fstat(file.descriptor(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::uintmax_t>(st.st_size) != bytes.size()) {
+    return false;
   }
-  ::close(fd);
-  return same;
+  std::vector<std::uint8_t> held(bytes.size() + 1);
+  const std::optional<std::size_t> got = file.read(held);
+  return got == bytes.size() && std::equal(bytes.begin(), bytes.end(), held.begin());
 }
 
 [[noreturn]] void fail(const std::filesystem::path& path, int error_number) {
   throw ToolError("cannot write " + path.string() + ": " + std::strerror(error_number));
 }
-
-struct FileCloser {
-  void operator()(std::FILE* file) const {
-    if (file != stdin) std::fclose(file);
-  }
-};
 
 [[noreturn]] void fail_read(const std::filesystem::path& path, int error_number) {
   throw ToolError("cannot read " + path.string() + ": " + std::strerror(error_number));
@@ -97,16 +78,17 @@ std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(path, ignored)) {
     throw ToolError("cannot read " + path.string() + ": it is a folder");
   }
-  std::unique_ptr<std::FILE, FileCloser> file(path == "-" ? stdin : std::fopen(path.c_str(), "rb"));
+  platform::File file =
+      path == "-" ? platform::File::standard_input() : platform::File::open_to_read(path);
   if (!file) fail_read(path, errno);
   std::vector<std::uint8_t> bytes;
   std::array<std::uint8_t, 65536> chunk;
   for (;;) {
-    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-    if (got < chunk.size()) break;
+    const std::optional<std::size_t> got = file.read(chunk);
+    if (!got) fail_read(path, errno);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(*got));
+    if (*got < chunk.size()) break;
   }
-  if (std::ferror(file.get())) fail_read(path, errno);
   return bytes;
 }
 
@@ -123,12 +105,12 @@ void write_file_atomically(const std::filesystem::path& path, std::span<const st
   if (holds_already(path, bytes)) return;
   std::string temp = temp_pattern(path);
   if (temp.size() >= pending_temp.size()) throw ToolError("cannot write " + path.string() + ": name too long");
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) fail(path, errno);
+  platform::File file = platform::File::adopt(::mkstemp(temp.data()));
+  if (!file) fail(path, errno);
   std::memcpy(pending_temp.data(), temp.c_str(), temp.size() + 1);
   int error_number = 0;
-  if (!write_all(fd, bytes) || ::fchmod(fd, new_file_mode()) != 0) error_number = errno;
-  if (::close(fd) != 0 && error_number == 0) error_number = errno;
+  if (!file.write(bytes) || ::fchmod(file.descriptor(), new_file_mode()) != 0) error_number = errno;
+  if (!file.close() && error_number == 0) error_number = errno;
   if (error_number == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error_number = errno;
   if (error_number != 0) {
     ::unlink(temp.c_str());

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "screen_oracle.h"
 #include "test_pictures.h"
 #include "pictures/pictures.h"
+#include "platform/file.h"
 #include "platform/services.h"
 #include "round/file_layer.h"
 #include "round/round_file.h"
@@ -48,11 +48,10 @@ inline RoundFileBytes loaded_bytes(const rounds::RoundData& start, std::span<con
 }
 
 inline std::string read_round_directly(const std::filesystem::path& path, rounds::RoundData& round) {
-  std::FILE* stream = std::fopen(path.c_str(), "rb");
+  platform::File stream = platform::File::open_to_read(path);
   if (!stream) return "the round file cannot be opened";
-  const bool read = rounds::ReadRoundRecords(stream, round);
-  std::fclose(stream);
-  return read ? "" : "ReadRoundRecords reports a read error on a plain file";
+  return rounds::ReadRoundRecords(stream, round) ? ""
+                                                 : "ReadRoundRecords reports a read error on a plain file";
 }
 
 inline std::string check_view(const rounds::RoundData& round) {
