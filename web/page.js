@@ -16,7 +16,7 @@
   // in (its DB_VERSION and DB_STORE_NAME; the end-to-end test checks them).
   const kStoreVersion = 21;
   const kStoreName = 'FILE_DATA';
-  // A quiet square wave; the old speaker had no volume control either.
+  // A quiet square wave: at full scale it would be harsh in headphones.
   const kToneGain = 0.08;
   // How far ahead of the audio clock a tone after silence starts, so that
   // its first sample is never in the past.

@@ -199,6 +199,36 @@ describe('the browser build', () => {
     await context.close();
   });
 
+  test('shows the canvas at the largest whole scale that fits, crisp, on black', async () => {
+    const { context, page } = await freshEditor();
+    for (const [width, height] of [[1400, 1000], [700, 600], [2200, 1100], [1300, 1300]]) {
+      await page.setViewportSize({ width, height });
+      const shown = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+        const canvas = document.getElementById('screen');
+        const room = document.getElementById('stage').getBoundingClientRect();
+        const box = canvas.getBoundingClientRect();
+        resolve({
+          room: [room.width, room.height], box: [box.width, box.height],
+          centre: [box.left + box.width / 2 - room.left, box.top + box.height / 2 - room.top],
+          backing: [canvas.width, canvas.height],
+          rendering: getComputedStyle(canvas).imageRendering,
+          background: getComputedStyle(document.body).backgroundColor,
+        });
+      })));
+      const scale = shown.box[0] / kScreenWidth;
+      const what = `${width} x ${height}: ${JSON.stringify(shown)}`;
+      assert.ok(Number.isInteger(scale) && scale >= 1 && shown.box[1] === 400 * scale, what);
+      assert.ok(scale === 1 || (kScreenWidth * scale <= shown.room[0] && 400 * scale <= shown.room[1]),
+                what);
+      assert.ok(kScreenWidth * (scale + 1) > shown.room[0] || 400 * (scale + 1) > shown.room[1], what);
+      assert.deepEqual(shown.centre, [shown.room[0] / 2, shown.room[1] / 2], what);
+      assert.deepEqual(shown.backing, [kScreenWidth, 400]);
+      assert.equal(shown.rendering, 'pixelated');
+      assert.equal(shown.background, 'rgb(0, 0, 0)');
+    }
+    await context.close();
+  });
+
   test('asks before the page is left only while the round is in no file', async () => {
     // Closes the page as the user would; true when the browser asked first
     // (and the page was then kept).
