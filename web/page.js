@@ -21,6 +21,9 @@
   // How far ahead of the audio clock a tone after silence starts, so that
   // its first sample is never in the past.
   const kToneLead_s = 0.005;
+  // The editor reads at most 32000 bytes of a file; anything far larger is
+  // surely not meant for it, and would only fill the browser's store.
+  const kLargestUpload_bytes = 1 << 20;
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -343,15 +346,21 @@
   async function putUploads(files) {
     forgetBundledLinks();  // an upload must replace a link, not write through it
     const put = [];
+    const refused = [];
     for (const file of files) {
       const name = uploadName(file.name);
-      if (!name) continue;
+      if (!name || file.size > kLargestUpload_bytes) {
+        refused.push(file.name);
+        continue;
+      }
       FS().writeFile(workPath(name), new Uint8Array(await file.arrayBuffer()));
       put.push(name);
     }
     const pictures = put.filter((name) => kPictureNames.includes(name));
     setStatus('Put into the editor\'s folder: ' + (put.join(', ') || 'nothing') +
-              (pictures.length ? '. Reload the page to draw with the new pictures.' : '.'));
+              (pictures.length ? '. Reload the page to draw with the new pictures.' : '.') +
+              (refused.length ? ' Not taken (no plain name, or larger than 1 MiB): ' +
+                                refused.join(', ') + '.' : ''));
     syncIfChanged();
     upload.value = '';
     canvas.focus();

@@ -182,6 +182,12 @@ describe('the browser build', () => {
     await page.setInputFiles('#upload', [{ name: 'mine', mimeType: 'application/octet-stream',
                                            buffer: round }]);
     await page.waitForFunction(() => document.querySelector('#rounds a[download="mine"]'));
+    // A file far larger than any the editor reads is refused, with a word why.
+    await page.setInputFiles('#upload', [{ name: 'huge', mimeType: 'application/octet-stream',
+                                           buffer: Buffer.alloc(2 << 20) }]);
+    await page.waitForFunction(() => document.getElementById('status').textContent
+      .includes('Not taken (no plain name, or larger than 1 MiB): huge.'));
+    assert.equal(await readWorkFile(page, 'huge'), null);
     const loaded = native(loadFrom('mine'), { mine: round });
     await typeKeys(page, loadFrom('mine'));
     await assertScreen(page, loaded.screen, 'uploaded_round_loaded');
