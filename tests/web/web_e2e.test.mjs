@@ -106,7 +106,7 @@ async function assertBeepAsLogged(page, log) {
   assert.deepEqual(tones, expected);
 }
 
-describe('the browser build', () => {
+describe('the browser build', { timeout: 120000 }, () => {
   test('shows the golden screens as the native headless mode does', async () => {
     const { context, page } = await freshEditor();
     // page.js prepares the database IDBFS keeps the folder in, by its names.
@@ -239,15 +239,15 @@ describe('the browser build', () => {
     // Closes the page as the user would; true when the browser asked first
     // (and the page was then kept).
     async function leaveAsks(page) {
-      let asked = false;
-      page.once('dialog', async (dialog) => {
-        asked = dialog.type() === 'beforeunload';
-        await dialog.dismiss();
+      const outcome = new Promise((resolve) => {
+        page.once('close', () => resolve(false));
+        page.once('dialog', async (dialog) => {
+          await dialog.dismiss();
+          resolve(dialog.type() === 'beforeunload');
+        });
       });
-      const closed = new Promise((resolve) => page.once('close', () => resolve(true)));
       await page.close({ runBeforeUnload: true });
-      await Promise.race([closed, new Promise((resolve) => setTimeout(resolve, 2000))]);
-      return asked;
+      return outcome;
     }
     const { context, page } = await freshEditor();
     await typeKeys(page, '\t');  // a key the menu ignores: the page has had a gesture
