@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace editors {
 
@@ -18,7 +19,7 @@ inline constexpr int kPanelLine3 = 388;
 extern std::array<char, 8> numstr;
 
 void ErasePanel();
-void PanelText(int x, int y, const char* text);
+void PanelText(int x, int y, std::string_view text);
 // The value as unsigned decimal without leading zeros.
 void PanelNumber(int x, int y, std::uint8_t value);
 
