@@ -72,7 +72,8 @@ void place_flat_tile(Cursor c, RoundCell& cell, int slot, std::uint8_t backmove)
 std::uint8_t ask_bridge_move() {
   PanelText(kPanelLeft, kPanelLine2, "First move?");
   PanelText(kPanelLeft, kPanelLine3, "0.L 1.R ..");
-  return static_cast<std::uint8_t>(prompts::InputNumber(kMoveFieldX, kPanelLine3, rounds::kBridgeMoveDigits));
+  const int move = prompts::InputNumber(kMoveFieldX, kPanelLine3, rounds::kBridgeMoveDigits);
+  return static_cast<std::uint8_t>(move);
 }
 
 void place(Cursor c, int slot) {

@@ -99,7 +99,7 @@ void place(Cursor c, int slot) {
 }
 
 void erase(Cursor c) {
-  const rounds::Block upper = rounds::upper_block_at(c.x, c.y + rounds::kUpperBlockHeight);
+  const rounds::Block upper = rounds::block_of(c.x, c.y, rounds::kUpperBlockHeight);
   platform::setfillstyle(platform::kSolidFill, 0);
   platform::bar(upper.left, upper.top, upper.right, upper.bottom);
   clear_item_fields(cell_under(c));

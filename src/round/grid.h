@@ -37,9 +37,13 @@ inline constexpr int kCellWidth = kColumnPitch;
 constexpr Block block_of(int x, int top, int height) {
   return {x, top, x + kCellWidth - 1, top + height - 1};
 }
-constexpr Block upper_block_at(int x, int y) { return block_of(x, y - kUpperBlockHeight, kUpperBlockHeight); }
+constexpr Block upper_block_at(int x, int y) {
+  return block_of(x, y - kUpperBlockHeight, kUpperBlockHeight);
+}
 constexpr Block tile_line_at(int x, int y) { return block_of(x, y, kTileLineHeight); }
-constexpr Block lower_block_at(int x, int y) { return block_of(x, y + kTileLineHeight, kLowerBlockHeight); }
+constexpr Block lower_block_at(int x, int y) {
+  return block_of(x, y + kTileLineHeight, kLowerBlockHeight);
+}
 
 constexpr int column_at(int x) { return (x - kGridLeft) / kColumnPitch; }
 constexpr int row_at_tile_line(int y) { return (y - kGridTop) / kRowPitch; }

@@ -86,8 +86,6 @@ const QuestionTerms& question_terms(Question question) {
 
 TileKind tile_kind(std::uint8_t back) { return tile_terms(back).kind; }
 
-bool is_road(std::uint8_t back) { return tile_kind(back) == TileKind::kRoad; }
-
 std::string_view tile_name(std::uint8_t back) { return tile_terms(back).name; }
 
 bool tile_placed_on_row(int code, int row) { return tile_terms(code).rows.holds(row); }

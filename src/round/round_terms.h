@@ -95,13 +95,13 @@ inline constexpr RowRange kItemRows{1, kRows - 1};
 inline constexpr std::array<CellField, 4> kItemFields{&RoundCell::enuge, &RoundCell::itemmove,
                                                       &RoundCell::speed, &RoundCell::amount};
 
-// The terms of tile code 0..9 and of item code 0..13.
+// The terms of tile code 0..9 and of item code 0..13; any other code gets
+// those of no tile or no item: no kind, no names, no rows, no questions.
 const TileTerms& tile_terms(int code);
 const ItemTerms& item_terms(int code);
 const QuestionTerms& question_terms(Question question);
 
 TileKind tile_kind(std::uint8_t back);
-bool is_road(std::uint8_t back);
 // "BLANK", "GILL", "SADARI", "DARI", "BYUCK"; empty for 6 and 10..255.
 std::string_view tile_name(std::uint8_t back);
 // Whether the background editor's slot `code` places a tile on `row`:
