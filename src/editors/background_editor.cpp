@@ -24,11 +24,9 @@ RoundCell& cell_under(Cursor c) {
 }
 
 void show_cell(Cursor c) {
-  ErasePanel();
   const RoundCell& cell = cell_under(c);
   const rounds::TileTerms& tile = rounds::tile_terms(cell.back);
-  if (tile.name.empty()) return;
-  PanelText(kPanelLeft, kPanelLine1, tile.name);
+  if (!PanelName(tile.name)) return;
   if (tile.kind == rounds::TileKind::kBridge) {
     PanelText(kPanelLeft, kPanelLine3, "0.L 1.R ..");
     PanelNumber(kMoveFieldX, kPanelLine3, cell.backmove);
@@ -77,13 +75,15 @@ std::uint8_t ask_bridge_move() {
 }
 
 void place(Cursor c, int slot) {
-  RoundCell& cell = cell_under(c);
-  ErasePanel();
   // Slot 6, the white slots and a ladder or wall on a row it needs room
   // around leave nothing but the erased panel.
-  if (!rounds::tile_placed_on_row(slot, rounds::row_at_tile_line(c.y))) return;
+  if (!rounds::tile_placed_on_row(slot, rounds::row_at_tile_line(c.y))) {
+    ErasePanel();
+    return;
+  }
   const rounds::TileTerms& tile = rounds::tile_terms(slot);
-  PanelText(kPanelLeft, kPanelLine1, tile.name);
+  PanelName(tile.name);
+  RoundCell& cell = cell_under(c);
   const auto code = static_cast<std::uint8_t>(slot);
   switch (tile.kind) {
     case rounds::TileKind::kBlank:
@@ -113,17 +113,14 @@ void erase(Cursor c) {
   clear_old_wall(c, cell);
   erase_lower_block(c);
   store(cell, 0, 0);
-  ErasePanel();
-  PanelText(kPanelLeft, kPanelLine1, "BLANK");
+  PanelName("BLANK");
 }
 
-std::span<const std::uint8_t> palette_table() { return pictures::backimg; }
-
 constexpr EditorKind kBackgroundEditor{
-    palette_table,
+    &pictures::backimg,
     rounds::kTileCodes,
     pictures::kTileHeight,
-    {rounds::cell_x(0), rounds::cell_y(0), rounds::cell_x(rounds::kColumns - 1), kBottomRowY},
+    every_column(rounds::cell_y(0), kBottomRowY),
     BackBox,
     show_cell,
     place,

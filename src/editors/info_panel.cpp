@@ -13,6 +13,12 @@ void ErasePanel() {
   platform::bar(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
 }
 
+bool PanelName(std::string_view name) {
+  ErasePanel();
+  PanelText(kPanelLeft, kPanelLine1, name);
+  return !name.empty();
+}
+
 void PanelText(int x, int y, std::string_view text) { platform::outtextxy(x, y, text); }
 
 void PanelNumber(int x, int y, std::uint8_t value) {

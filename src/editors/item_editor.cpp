@@ -60,11 +60,9 @@ const QuestionText& write_labels(rounds::Question question) {
 }
 
 void show_cell(Cursor c) {
-  ErasePanel();
   const RoundCell& cell = cell_under(c);
   const rounds::ItemTerms& item = rounds::item_terms(cell.item);
-  if (item.name.empty()) return;
-  PanelText(kPanelLeft, kPanelLine1, item.name);
+  if (!PanelName(item.name)) return;
   for (const rounds::Question question : item.questions()) {
     const QuestionText& q = write_labels(question);
     PanelNumber(q.answer_x, q.answer_y, cell.*(rounds::question_terms(question).field));
@@ -78,8 +76,7 @@ void clear_item_fields(RoundCell& cell) {
 
 void place(Cursor c, int slot) {
   const rounds::ItemTerms& item = rounds::item_terms(slot);
-  ErasePanel();
-  PanelText(kPanelLeft, kPanelLine1, item.placing_name);
+  PanelName(item.placing_name);
   RoundCell answers{};
   for (const rounds::Question question : item.questions()) {
     const QuestionText& q = write_labels(question);
@@ -103,18 +100,15 @@ void erase(Cursor c) {
   platform::setfillstyle(platform::kSolidFill, 0);
   platform::bar(upper.left, upper.top, upper.right, upper.bottom);
   clear_item_fields(cell_under(c));
-  ErasePanel();
-  PanelText(kPanelLeft, kPanelLine1, "BLANK");
+  PanelName("BLANK");
 }
 
-std::span<const std::uint8_t> palette_table() { return pictures::itemimg; }
-
 constexpr EditorKind kItemEditor{
-    palette_table,
+    &pictures::itemimg,
     rounds::kItemCodes,
     pictures::kItemHeight,
-    {rounds::cell_x(0), rounds::upper_block_y(rounds::kItemRows.first),
-     rounds::cell_x(rounds::kColumns - 1), rounds::upper_block_y(rounds::kItemRows.last)},
+    every_column(rounds::upper_block_y(rounds::kItemRows.first),
+                 rounds::upper_block_y(rounds::kItemRows.last)),
     ItemBox,
     show_cell,
     place,
