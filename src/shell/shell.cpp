@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "prompts/input_fields.h"
 #include "round/grid.h"
+#include "round/round_changes.h"
 #include "round/round_file.h"
 #include "round/save_load.h"
 
@@ -108,6 +109,7 @@ void Begin() {
   pictures::backimg = load_or_exit("back.fnt", pictures::kBackBytes);
   pictures::itemimg = load_or_exit("item.fnt", pictures::kItemBytes);
   rounds::ClearRound();
+  rounds::MarkRoundStored();
   RunMenus();
   Shutdown();
 }
