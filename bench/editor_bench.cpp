@@ -15,6 +15,7 @@
 #include "platform/headless_backend.h"
 #include "platform/services.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
 
 namespace {
 
@@ -32,15 +33,16 @@ std::vector<std::uint8_t> patterned_table(std::size_t bytes, unsigned seed) {
 // How many answers a placement from a slot asks for, and how many digits
 // each takes at most, per editor.
 std::vector<int> background_answer_digits(int slot) {
-  return slot == 7 ? std::vector<int>{1} : std::vector<int>{};
+  if (rounds::tile_kind(static_cast<std::uint8_t>(slot)) != rounds::TileKind::kBridge) return {};
+  return {rounds::kBridgeMoveDigits};
 }
 
 std::vector<int> item_answer_digits(int slot) {
-  if (slot == 1) return {1};
-  if (slot == 7) return {1, 2};
-  if (slot >= 2 && slot <= 10) return {1, 2, 3};
-  if (slot == 11 || slot == 13) return {3, 1};
-  return {};
+  std::vector<int> digits;
+  for (const rounds::Question q : rounds::item_terms(slot).questions()) {
+    digits.push_back(rounds::question_terms(q).digits);
+  }
+  return digits;
 }
 
 // A script of `presses` key presses (an arrow counts as one press, each

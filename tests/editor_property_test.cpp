@@ -15,6 +15,7 @@
 #include "platform/headless_backend.h"
 #include "platform/services.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
 #include "round/save_load.h"
 #include "support/editor_keys.h"
 
@@ -24,14 +25,16 @@ using namespace editor_keys;
 
 // The most digits each question of a placement takes, by slot.
 using Questions = std::vector<int>;
-Questions background_questions(int slot) { return slot == 7 ? Questions{1} : Questions{}; }
+Questions background_questions(int slot) {
+  if (rounds::tile_kind(static_cast<std::uint8_t>(slot)) != rounds::TileKind::kBridge) return {};
+  return {rounds::kBridgeMoveDigits};
+}
 Questions item_questions(int slot) {
-  if (slot == 1) return {1};
-  if (slot == 7) return {1, 2};
-  if (slot >= 2 && slot <= 10) return {1, 2, 3};
-  if (slot == 11) return {3, 3};
-  if (slot == 13) return {3, 1};
-  return {};
+  Questions digits;
+  for (const rounds::Question q : rounds::item_terms(slot).questions()) {
+    digits.push_back(rounds::question_terms(q).digits);
+  }
+  return digits;
 }
 
 // Keys in the editor's loop and in its questions, with noise the editor must
@@ -117,27 +120,13 @@ void expect_background_rules(const RoundData& before, const RoundData& after) {
       items_of_now.backmove = now.backmove;
       EXPECT_EQ(describe(now), describe(items_of_now)) << where << ": an item field changed";
       if (now.back == was.back && now.backmove == was.backmove) continue;
-      EXPECT_TRUE(now.back <= 9 && now.back != 6) << where << ": back " << int{now.back};
-      if (now.back != 7) {
+      // A tile code the editor stores, on a row where it places it.
+      EXPECT_TRUE(rounds::tile_placed_on_row(now.back, r)) << where << ": back " << int{now.back};
+      if (now.back != rounds::kBridge) {
         EXPECT_EQ(now.backmove, 0) << where;
-      }
-      if (now.back == 5) {
-        EXPECT_TRUE(r != 0 && r != 6) << where << ": ladder";
-      }
-      if (now.back == 8) {
-        EXPECT_NE(r, 0) << where << ": wall";
       }
     }
   }
-}
-
-// The fields each item code stores besides `item`: the others are 0.
-bool stores(std::uint8_t item, std::uint8_t RoundCell::*field) {
-  const bool creature = item >= 2 && item <= 10;
-  if (field == &RoundCell::itemmove) return item >= 1 && item <= 10;
-  if (field == &RoundCell::speed) return creature;
-  if (field == &RoundCell::enuge) return (creature && item != 7) || item == 11 || item == 13;
-  return item == 11 || item == 13;  // amount
 }
 
 void expect_item_rules(const RoundData& before, const RoundData& after) {
@@ -150,11 +139,12 @@ void expect_item_rules(const RoundData& before, const RoundData& after) {
       EXPECT_EQ(now.back, was.back) << where;
       EXPECT_EQ(now.backmove, was.backmove) << where;
       if (now == was) continue;
-      ASSERT_LE(now.item, 13) << where;
-      for (auto field : {&RoundCell::enuge, &RoundCell::itemmove, &RoundCell::speed, &RoundCell::amount}) {
-        if (!stores(now.item, field)) {
-        EXPECT_EQ(now.*field, 0) << where << " item " << int{now.item};
-      }
+      ASSERT_LT(now.item, rounds::kItemCodes) << where;
+      // The fields the item asks for hold its answers; the others are 0.
+      for (const rounds::CellField field : rounds::kItemFields) {
+        if (!rounds::item_uses(now.item, field)) {
+          EXPECT_EQ(now.*field, 0) << where << " item " << int{now.item};
+        }
       }
     }
   }

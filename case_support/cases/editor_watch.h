@@ -21,6 +21,7 @@
 #include "platform/services.h"
 #include "prompts/message_window.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
 #include "round/save_load.h"
 
 namespace fuzzcases {

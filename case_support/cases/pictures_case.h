@@ -14,6 +14,7 @@
 #include "pictures/pictures.h"
 #include "platform/services.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
 #include "round/round_view.h"
 
 namespace fuzzcases {

@@ -13,6 +13,7 @@
 #include "platform/framebuffer.h"
 #include "round/grid.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
 
 namespace fuzzcases {
 
@@ -54,20 +55,22 @@ struct GlyphTables {
 
 inline void paint_tile(Framebuffer& fb, int x, int y, std::uint8_t back, const GlyphTables& tables) {
   const auto tile = [&](int glyph_y, int glyph) { paint_glyph(fb, x, glyph_y, 32, 8, glyph, tables.back); };
-  switch (back) {
-    case 1: case 2: case 3: case 4: case 7: case 9:
+  switch (rounds::tile_kind(back)) {
+    case rounds::TileKind::kRoad:
+    case rounds::TileKind::kBridge:
       tile(y, back);
       break;
-    case 5:  // a ladder: its two lower pieces hang below the tile line
+    case rounds::TileKind::kLadder:  // its two lower pieces hang below the tile line
       tile(y, 5);
       tile(y + 8, 6);
       tile(y + 16, 6);
       break;
-    case 8:  // a wall: a road piece with four wall pieces stacked above
+    case rounds::TileKind::kWall:  // a road piece with four wall pieces stacked above
       tile(y, 1);
       for (int piece = 1; piece <= 4; ++piece) tile(y - 8 * piece, 8);
       break;
-    default:
+    case rounds::TileKind::kBlank:
+    case rounds::TileKind::kNone:
       break;
   }
 }

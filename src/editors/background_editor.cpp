@@ -8,6 +8,7 @@
 #include "prompts/input_fields.h"
 #include "round/grid.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
 #include "round/round_view.h"
 
 namespace editors {
@@ -22,39 +23,26 @@ RoundCell& cell_under(Cursor c) {
   return rounds::rounddata[rounds::row_at_tile_line(c.y)][rounds::column_at(c.x)];
 }
 
-const char* tile_name(std::uint8_t back) {
-  switch (back) {
-    case rounds::kBlank: return "BLANK";
-    case 1: case 2: case 3: case 4: case 9: return "GILL";
-    case rounds::kLadder: return "SADARI";
-    case rounds::kBridge: return "DARI";
-    case rounds::kWall: return "BYUCK";
-    default: return nullptr;
-  }
-}
-
 void show_cell(Cursor c) {
-  ErasePanel();
   const RoundCell& cell = cell_under(c);
-  const char* name = tile_name(cell.back);
-  if (!name) return;
-  PanelText(kPanelLeft, kPanelLine1, name);
-  if (cell.back == rounds::kBridge) {
+  const rounds::TileTerms& tile = rounds::tile_terms(cell.back);
+  if (!PanelName(tile.name)) return;
+  if (tile.kind == rounds::TileKind::kBridge) {
     PanelText(kPanelLeft, kPanelLine3, "0.L 1.R ..");
     PanelNumber(kMoveFieldX, kPanelLine3, cell.backmove);
   }
 }
 
-void fill_black(int left, int top, int right, int bottom) {
+void fill_black(const rounds::Block& block) {
   platform::setfillstyle(platform::kSolidFill, 0);
-  platform::bar(left, top, right, bottom);
+  platform::bar(block.left, block.top, block.right, block.bottom);
 }
 
-void erase_upper_block(Cursor c) { fill_black(c.x, c.y - 32, c.x + 31, c.y - 1); }
+void erase_upper_block(Cursor c) { fill_black(rounds::upper_block_at(c.x, c.y)); }
 
 // On the bottom row the lower block would reach into the palette strip.
 void erase_lower_block(Cursor c) {
-  if (c.y != kBottomRowY) fill_black(c.x, c.y + 8, c.x + 31, c.y + 23);
+  if (c.y != kBottomRowY) fill_black(rounds::lower_block_at(c.x, c.y));
 }
 
 // A tile replacing a wall takes the wall's upper pieces away first.
@@ -82,59 +70,57 @@ void place_flat_tile(Cursor c, RoundCell& cell, int slot, std::uint8_t backmove)
 std::uint8_t ask_bridge_move() {
   PanelText(kPanelLeft, kPanelLine2, "First move?");
   PanelText(kPanelLeft, kPanelLine3, "0.L 1.R ..");
-  return static_cast<std::uint8_t>(prompts::InputNumber(kMoveFieldX, kPanelLine3, 1));
+  const int move = prompts::InputNumber(kMoveFieldX, kPanelLine3, rounds::kBridgeMoveDigits);
+  return static_cast<std::uint8_t>(move);
 }
 
 void place(Cursor c, int slot) {
+  // Slot 6, the white slots and a ladder or wall on a row it needs room
+  // around leave nothing but the erased panel.
+  if (!rounds::tile_placed_on_row(slot, rounds::row_at_tile_line(c.y))) {
+    ErasePanel();
+    return;
+  }
+  const rounds::TileTerms& tile = rounds::tile_terms(slot);
+  PanelName(tile.name);
   RoundCell& cell = cell_under(c);
-  const int row = rounds::row_at_tile_line(c.y);
-  ErasePanel();
-  switch (slot) {
-    case 0: case 1: case 2: case 3: case 4: case 9:
-      PanelText(kPanelLeft, kPanelLine1, tile_name(static_cast<std::uint8_t>(slot)));
+  const auto code = static_cast<std::uint8_t>(slot);
+  switch (tile.kind) {
+    case rounds::TileKind::kBlank:
+    case rounds::TileKind::kRoad:
       place_flat_tile(c, cell, slot, 0);
       break;
-    case rounds::kLadder:
-      if (row == 0 || row == rounds::kRows - 1) break;
-      PanelText(kPanelLeft, kPanelLine1, "SADARI");
+    case rounds::TileKind::kBridge:
+      place_flat_tile(c, cell, slot, ask_bridge_move());
+      break;
+    case rounds::TileKind::kLadder:
       clear_old_wall(c, cell);
-      store(cell, rounds::kLadder, 0);
-      rounds::DrawTile(c.x, c.y, rounds::kLadder);
+      store(cell, code, 0);
+      rounds::DrawTile(c.x, c.y, code);
       break;
-    case rounds::kBridge: {
-      PanelText(kPanelLeft, kPanelLine1, "DARI");
-      const std::uint8_t move = ask_bridge_move();
-      place_flat_tile(c, cell, slot, move);
+    case rounds::TileKind::kWall:  // its upper pieces cover the upper block
+      store(cell, code, 0);
+      rounds::DrawTile(c.x, c.y, code);
       break;
-    }
-    case rounds::kWall:
-      if (row == 0) break;
-      PanelText(kPanelLeft, kPanelLine1, "BYUCK");
-      store(cell, rounds::kWall, 0);
-      rounds::DrawTile(c.x, c.y, rounds::kWall);
+    case rounds::TileKind::kNone:
       break;
-    default:
-      break;  // slot 6 and the white slots place nothing
   }
 }
 
 void erase(Cursor c) {
   RoundCell& cell = cell_under(c);
-  fill_black(c.x, c.y, c.x + 31, c.y + 7);
+  fill_black(rounds::tile_line_at(c.x, c.y));
   clear_old_wall(c, cell);
   erase_lower_block(c);
   store(cell, 0, 0);
-  ErasePanel();
-  PanelText(kPanelLeft, kPanelLine1, "BLANK");
+  PanelName("BLANK");
 }
 
-std::span<const std::uint8_t> palette_table() { return pictures::backimg; }
-
 constexpr EditorKind kBackgroundEditor{
-    palette_table,
-    10,
+    &pictures::backimg,
+    rounds::kTileCodes,
     pictures::kTileHeight,
-    {16, 18, 592, 354},
+    every_column(rounds::cell_y(0), kBottomRowY),
     BackBox,
     show_cell,
     place,

@@ -40,7 +40,7 @@ bool is_move(int key) {
 
 void RunEditor(const EditorKind& kind) {
   PaletteStrip strip;
-  strip.OutPalette(kind.palette_table(), kind.palette_glyphs, kind.palette_glyph_height);
+  strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);
   Cursor cursor{kind.bounds.least_x, kind.bounds.least_y};
   kind.frame(cursor.x, cursor.y);
   strip.MarkSlot();

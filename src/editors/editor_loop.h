@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <vector>
 
+#include "round/grid.h"
+#include "round/round_file.h"
 
 namespace editors {
 
@@ -15,6 +17,11 @@ struct CursorBounds {
   int greatest_y;
 };
 
+// Every column, from the cursor's y on its first row to its y on its last.
+constexpr CursorBounds every_column(int least_y, int greatest_y) {
+  return {rounds::cell_x(0), least_y, rounds::cell_x(rounds::kColumns - 1), greatest_y};
+}
+
 struct Cursor {
   int x;
   int y;
@@ -22,7 +29,8 @@ struct Cursor {
 
 // What makes one editor different from the other.
 struct EditorKind {
-  std::span<const std::uint8_t> (*palette_table)();
+  // Read when the editor starts: the tables are loaded at start-up.
+  const std::vector<std::uint8_t>* palette_table;
   int palette_glyphs;
   int palette_glyph_height;
   CursorBounds bounds;

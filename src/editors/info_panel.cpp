@@ -13,7 +13,13 @@ void ErasePanel() {
   platform::bar(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
 }
 
-void PanelText(int x, int y, const char* text) { platform::outtextxy(x, y, text); }
+bool PanelName(std::string_view name) {
+  ErasePanel();
+  PanelText(kPanelLeft, kPanelLine1, name);
+  return !name.empty();
+}
+
+void PanelText(int x, int y, std::string_view text) { platform::outtextxy(x, y, text); }
 
 void PanelNumber(int x, int y, std::uint8_t value) {
   std::snprintf(numstr.data(), numstr.size(), "%u", static_cast<unsigned>(value));

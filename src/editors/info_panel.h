@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace editors {
 
@@ -18,7 +19,10 @@ inline constexpr int kPanelLine3 = 388;
 extern std::array<char, 8> numstr;
 
 void ErasePanel();
-void PanelText(int x, int y, const char* text);
+// Erases the panel and writes the name on its first line. False for an
+// empty name: the panel stays empty.
+bool PanelName(std::string_view name);
+void PanelText(int x, int y, std::string_view text);
 // The value as unsigned decimal without leading zeros.
 void PanelNumber(int x, int y, std::uint8_t value);
 

@@ -1,7 +1,6 @@
 #include "editors/item_editor.h"
 
 #include <array>
-#include <initializer_list>
 
 #include "editors/editor_loop.h"
 #include "editors/info_panel.h"
@@ -11,12 +10,12 @@
 #include "prompts/input_fields.h"
 #include "round/grid.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
 
 namespace editors {
 namespace {
 
 using rounds::RoundCell;
-using Field = std::uint8_t RoundCell::*;
 
 struct Label {
   const char* text;
@@ -24,116 +23,92 @@ struct Label {
   int y;
 };
 
-// One question: its labels, where the answer is typed and later shown, the
-// most digits it takes and the field it fills.
-struct Question {
+// What a question writes: its labels and where the answer is typed and
+// later shown. Its field and digits are in its terms.
+struct QuestionText {
+  rounds::Question question;
   Label first;
   Label second;
   int answer_x;
   int answer_y;
-  int digits;
-  Field field;
 };
 
-constexpr Question kMove{{"First move?", 456, 380}, {"0.L 1.R ..", 456, 388}, 536, 388, 1,
-                         &RoundCell::itemmove};
-constexpr Question kSpeed{{"Speed:", 552, 372}, {}, 600, 372, 2, &RoundCell::speed};
-constexpr Question kEnergy{{"Enuge:", 552, 380}, {}, 600, 380, 3, &RoundCell::enuge};
-constexpr Question kFireEnergy{{"Enuge?", 456, 380}, {}, 512, 380, 3, &RoundCell::enuge};
-constexpr Question kFireTime{{"Change fire time?", 456, 388}, {}, 600, 388, 3, &RoundCell::amount};
-constexpr Question kBoxAmount{{"How?", 552, 372}, {}, 584, 372, 3, &RoundCell::amount};
-constexpr Question kBoxEffect{{"+- 0.1.Enuge 2.3.Time", 456, 380},
-                              {"4.5.Score 6.7.cross", 456, 388},
-                              616, 388, 1, &RoundCell::enuge};
-
-struct ItemKind {
-  const char* name;          // in the cell display
-  const char* placing_name;  // while it is being placed
-  std::array<const Question*, 3> questions;
-};
-
-constexpr std::array<ItemKind, rounds::kItemCodes> kItems{{
-    {"BLANK", "BLANK", {}},
-    {"JUINGONG", "JUINGONG", {&kMove}},
-    {"GWESIN", "KWESIN", {&kMove, &kSpeed, &kEnergy}},
-    {"MIRA", "MIRA", {&kMove, &kSpeed, &kEnergy}},
-    {"HAGOL", "HAGOL", {&kMove, &kSpeed, &kEnergy}},
-    {"DKBB", "DKBB", {&kMove, &kSpeed, &kEnergy}},
-    {"FLOWER", "FLOWER", {&kMove, &kSpeed, &kEnergy}},
-    {"GUBOOK", "GUBOOK", {&kMove, &kSpeed}},
-    {"BAKGE", "BAKGE", {&kMove, &kSpeed, &kEnergy}},
-    {"KANGSI", "KANGSI", {&kMove, &kSpeed, &kEnergy}},
-    {"BEM", "BEM", {&kMove, &kSpeed, &kEnergy}},
-    {"FIRE", "FIRE", {&kFireEnergy, &kFireTime}},
-    {"CROSS", "CROSS", {}},
-    {"BOX", "BOX", {&kBoxAmount, &kBoxEffect}},
+using enum rounds::Question;
+constexpr std::array<QuestionText, rounds::kQuestions> kQuestionTexts{{
+    {kMove, {"First move?", 456, 380}, {"0.L 1.R ..", 456, 388}, 536, 388},
+    {kSpeed, {"Speed:", 552, 372}, {}, 600, 372},
+    {kEnergy, {"Enuge:", 552, 380}, {}, 600, 380},
+    {kFireEnergy, {"Enuge?", 456, 380}, {}, 512, 380},
+    {kFireTime, {"Change fire time?", 456, 388}, {}, 600, 388},
+    {kBoxAmount, {"How?", 552, 372}, {}, 584, 372},
+    {kBoxEffect, {"+- 0.1.Enuge 2.3.Time", 456, 380}, {"4.5.Score 6.7.cross", 456, 388}, 616, 388},
 }};
+static_assert(rounds::in_question_order(kQuestionTexts));
+
+const QuestionText& text_of(rounds::Question q) { return kQuestionTexts[static_cast<std::size_t>(q)]; }
 
 RoundCell& cell_under(Cursor c) {
   return rounds::rounddata[rounds::row_at_upper_block(c.y)][rounds::column_at(c.x)];
 }
 
-void write_labels(const Question& q) {
+// Writes the question's labels and returns where its answer goes.
+const QuestionText& write_labels(rounds::Question question) {
+  const QuestionText& q = text_of(question);
   PanelText(q.first.x, q.first.y, q.first.text);
   if (q.second.text) PanelText(q.second.x, q.second.y, q.second.text);
+  return q;
 }
 
 void show_cell(Cursor c) {
-  ErasePanel();
   const RoundCell& cell = cell_under(c);
-  if (cell.item >= rounds::kItemCodes) return;
-  const ItemKind& kind = kItems[cell.item];
-  PanelText(kPanelLeft, kPanelLine1, kind.name);
-  for (const Question* q : kind.questions) {
-    if (!q) break;
-    write_labels(*q);
-    PanelNumber(q->answer_x, q->answer_y, cell.*(q->field));
+  const rounds::ItemTerms& item = rounds::item_terms(cell.item);
+  if (!PanelName(item.name)) return;
+  for (const rounds::Question question : item.questions()) {
+    const QuestionText& q = write_labels(question);
+    PanelNumber(q.answer_x, q.answer_y, cell.*(rounds::question_terms(question).field));
   }
 }
 
 void clear_item_fields(RoundCell& cell) {
-  cell.enuge = 0;
   cell.item = 0;
-  cell.itemmove = 0;
-  cell.speed = 0;
-  cell.amount = 0;
+  for (const rounds::CellField field : rounds::kItemFields) cell.*field = 0;
 }
 
 void place(Cursor c, int slot) {
-  const ItemKind& kind = kItems[slot];
-  ErasePanel();
-  PanelText(kPanelLeft, kPanelLine1, kind.placing_name);
+  const rounds::ItemTerms& item = rounds::item_terms(slot);
+  PanelName(item.placing_name);
   RoundCell answers{};
-  for (const Question* q : kind.questions) {
-    if (!q) break;
-    write_labels(*q);
+  for (const rounds::Question question : item.questions()) {
+    const QuestionText& q = write_labels(question);
+    const rounds::QuestionTerms& terms = rounds::question_terms(question);
     // Answers keep their low eight bits: 300 is stored as 44.
-    answers.*(q->field) = static_cast<std::uint8_t>(prompts::InputNumber(q->answer_x, q->answer_y, q->digits));
+    answers.*(terms.field) =
+        static_cast<std::uint8_t>(prompts::InputNumber(q.answer_x, q.answer_y, terms.digits));
   }
   RoundCell& cell = cell_under(c);
   clear_item_fields(cell);
   cell.item = static_cast<std::uint8_t>(slot);
-  for (const Question* q : kind.questions) {
-    if (q) cell.*(q->field) = answers.*(q->field);
+  for (const rounds::Question question : item.questions()) {
+    const rounds::CellField field = rounds::question_terms(question).field;
+    cell.*field = answers.*field;
   }
   pictures::PutFonts(c.x, c.y, pictures::kItemWidth, pictures::kItemHeight, slot, pictures::itemimg);
 }
 
 void erase(Cursor c) {
+  const rounds::Block upper = rounds::block_of(c.x, c.y, rounds::kUpperBlockHeight);
   platform::setfillstyle(platform::kSolidFill, 0);
-  platform::bar(c.x, c.y, c.x + 31, c.y + 31);
+  platform::bar(upper.left, upper.top, upper.right, upper.bottom);
   clear_item_fields(cell_under(c));
-  ErasePanel();
-  PanelText(kPanelLeft, kPanelLine1, "BLANK");
+  PanelName("BLANK");
 }
 
-std::span<const std::uint8_t> palette_table() { return pictures::itemimg; }
-
 constexpr EditorKind kItemEditor{
-    palette_table,
+    &pictures::itemimg,
     rounds::kItemCodes,
     pictures::kItemHeight,
-    {16, 42, 592, 322},
+    every_column(rounds::upper_block_y(rounds::kItemRows.first),
+                 rounds::upper_block_y(rounds::kItemRows.last)),
     ItemBox,
     show_cell,
     place,

@@ -25,6 +25,26 @@ constexpr int cell_y(int row) { return kGridTop + kRowPitch * row; }
 constexpr int upper_block_y(int row) { return cell_y(row) - kUpperBlockHeight; }
 constexpr int lower_block_y(int row) { return cell_y(row) + kTileLineHeight; }
 
+// The three blocks of the cell whose pictures begin at column x and whose
+// tile line begins at y, as inclusive pixel rectangles.
+struct Block {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+inline constexpr int kCellWidth = kColumnPitch;
+constexpr Block block_of(int x, int top, int height) {
+  return {x, top, x + kCellWidth - 1, top + height - 1};
+}
+constexpr Block upper_block_at(int x, int y) {
+  return block_of(x, y - kUpperBlockHeight, kUpperBlockHeight);
+}
+constexpr Block tile_line_at(int x, int y) { return block_of(x, y, kTileLineHeight); }
+constexpr Block lower_block_at(int x, int y) {
+  return block_of(x, y + kTileLineHeight, kLowerBlockHeight);
+}
+
 constexpr int column_at(int x) { return (x - kGridLeft) / kColumnPitch; }
 constexpr int row_at_tile_line(int y) { return (y - kGridTop) / kRowPitch; }
 constexpr int row_at_upper_block(int y) { return row_at_tile_line(y + kUpperBlockHeight); }

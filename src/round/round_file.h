@@ -32,14 +32,7 @@ static_assert(sizeof(RoundCell) == kCellBytes);
 using RoundData = std::array<std::array<RoundCell, kColumns>, kRows>;
 static_assert(sizeof(RoundData) == kRoundFileBytes);
 
-// Tile codes the editors store.
-inline constexpr std::uint8_t kBlank = 0;
-inline constexpr std::uint8_t kLadder = 5;       // SADARI
-inline constexpr std::uint8_t kLadderLower = 6;  // the ladder's lower piece, no tile
-inline constexpr std::uint8_t kBridge = 7;       // DARI
-inline constexpr std::uint8_t kWall = 8;         // BYUCK
-
-inline constexpr int kItemCodes = 14;  // 0 (BLANK) to 13 (BOX)
+// What the tile and item codes mean: round/round_terms.h.
 
 extern RoundData rounddata;
 

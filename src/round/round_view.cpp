@@ -10,35 +10,12 @@
 #include "platform/services.h"
 #include "round/grid.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
 
 namespace rounds {
 namespace {
 
 using Table = std::span<const std::uint8_t>;
-
-// One 32 x 8 piece of a tile: its glyph in backimg and its place below the
-// top of the cell's tile line.
-struct TilePiece {
-  int glyph;
-  int dy;
-};
-struct TilePieces {
-  std::array<TilePiece, 5> pieces;
-  int count;
-};
-
-constexpr TilePieces tile_pieces(std::uint8_t back) {
-  switch (back) {
-    case 1: case 2: case 3: case 4: case kBridge: case 9:
-      return {{{{back, 0}}}, 1};
-    case kLadder:
-      return {{{{kLadder, 0}, {kLadderLower, 8}, {kLadderLower, 16}}}, 3};
-    case kWall:
-      return {{{{1, 0}, {kWall, -32}, {kWall, -24}, {kWall, -16}, {kWall, -8}}}, 5};
-    default:
-      return {{}, 0};  // blank, the ladder's lower piece and codes without a tile
-  }
-}
 
 bool item_drawn(std::uint8_t item) {
   return item != 0 && pictures::GlyphFits(pictures::itemimg.size(), pictures::kItemWidth,
@@ -122,6 +99,22 @@ void put_round_glyphs(Put put) {
 }
 
 }  // namespace
+
+TilePieces tile_pieces(std::uint8_t back) {
+  switch (tile_kind(back)) {
+    case TileKind::kRoad:
+    case TileKind::kBridge:
+      return {{{{back, 0}}}, 1};
+    case TileKind::kLadder:
+      return {{{{kLadder, 0}, {kLadderLower, 8}, {kLadderLower, 16}}}, 3};
+    case TileKind::kWall:
+      return {{{{kWallFoot, 0}, {kWall, -32}, {kWall, -24}, {kWall, -16}, {kWall, -8}}}, 5};
+    case TileKind::kBlank:
+    case TileKind::kNone:
+      break;  // the view draws no glyph 0, and codes without a tile draw nothing
+  }
+  return {{}, 0};
+}
 
 void DrawTile(int x, int y, std::uint8_t back) { put_tile_glyphs(x, y, back, put_on_screen); }
 

@@ -1,12 +1,28 @@
 // The picture of the whole round in the round area.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace rounds {
 
 // Clears the round area and draws every cell's tile and item.
 void OutBackground();
+
+// One 32 x 8 piece of a tile: its glyph in backimg and its place below the
+// top of the cell's tile line.
+struct TilePiece {
+  int glyph;
+  int dy;
+};
+struct TilePieces {
+  std::array<TilePiece, 5> pieces;
+  int count;
+};
+
+// The pieces the view draws for a tile code, in drawing order; none for the
+// blank tile and the codes without a tile.
+TilePieces tile_pieces(std::uint8_t back);
 
 // The pictures of one tile, by its code, at the cell whose tile line is at
 // (x, y): what the view and the background editor draw for it.

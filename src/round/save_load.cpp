@@ -11,7 +11,7 @@
 
 namespace rounds {
 
-std::array<char, kFileNameBytes> filename{};
+std::array<char, prompts::kFileNameBytes> filename{};
 
 namespace {
 
@@ -29,9 +29,9 @@ constexpr const char* kDefaultName = "round.1";
 // which then is the current name.
 bool ask_file_name(const char* label) {
   platform::outtextxy(kTextX, kFirstLineY, label);
-  std::memcpy(prompts::inputfname.data(), filename.data(), kFileNameBytes);
+  std::memcpy(prompts::inputfname.data(), filename.data(), prompts::kFileNameBytes);
   if (prompts::InputFileName(kNameFieldX, kFirstLineY, kNameFieldLength) == 0) return false;
-  std::memcpy(filename.data(), prompts::inputfname.data(), kFileNameBytes);
+  std::memcpy(filename.data(), prompts::inputfname.data(), prompts::kFileNameBytes);
   return true;
 }
 

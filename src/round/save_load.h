@@ -3,12 +3,13 @@
 
 #include <array>
 
+#include "prompts/input_fields.h"
+
 namespace rounds {
 
-inline constexpr int kFileNameBytes = 80;
-
-// The current round file name, carried from one command to the next.
-extern std::array<char, kFileNameBytes> filename;
+// The current round file name, carried from one command to the next; the
+// file-name field edits a copy of it.
+extern std::array<char, prompts::kFileNameBytes> filename;
 
 // Back to "round.1", as at program start.
 void ResetFileName();

@@ -11,6 +11,8 @@
 #include "pictures/pictures.h"
 #include "platform/services.h"
 #include "prompts/input_fields.h"
+#include "round/grid.h"
+#include "round/round_changes.h"
 #include "round/round_file.h"
 #include "round/save_load.h"
 
@@ -43,12 +45,15 @@ constexpr std::array<MenuState, 4> kMenus{{
      nullptr, nullptr},
 }};
 
-constexpr int kMenuLeft = 16;
+// The menu line spans the round's columns, one text line and a pixel row.
+constexpr int kMenuLeft = rounds::kAreaLeft;
 constexpr int kMenuTop = 5;
+constexpr int kMenuRight = rounds::kAreaRight;
+constexpr int kMenuBottom = 13;
 
 int ask(const char* prompt) {
   platform::setfillstyle(platform::kSolidFill, 0);
-  platform::bar(kMenuLeft, kMenuTop, 623, 13);
+  platform::bar(kMenuLeft, kMenuTop, kMenuRight, kMenuBottom);
   platform::outtextxy(kMenuLeft, kMenuTop, prompt);
   const int field_x = kMenuLeft + 8 * static_cast<int>(std::string(prompt).size()) + 8;
   return prompts::InputNumber(field_x, kMenuTop, 1);
@@ -82,7 +87,7 @@ std::vector<std::uint8_t> load_or_exit(const char* name, std::size_t limit) {
 // What the confirmed quit leaves: a black screen and no picture buffers.
 void Shutdown() {
   platform::setfillstyle(platform::kSolidFill, 0);
-  platform::bar(0, 0, 639, 399);
+  platform::bar(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1);
   pictures::backimg = {};
   pictures::itemimg = {};
 }
@@ -104,6 +109,7 @@ void Begin() {
   pictures::backimg = load_or_exit("back.fnt", pictures::kBackBytes);
   pictures::itemimg = load_or_exit("item.fnt", pictures::kItemBytes);
   rounds::ClearRound();
+  rounds::MarkRoundStored();
   RunMenus();
   Shutdown();
 }

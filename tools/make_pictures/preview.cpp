@@ -6,7 +6,11 @@
 #include "editors/palette.h"
 #include "glyph_art.h"
 #include "platform/pbm.h"
+#include "pictures/pictures.h"
+#include "round/grid.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
+#include "round/round_view.h"
 
 namespace make_pictures {
 namespace {
@@ -14,13 +18,6 @@ namespace {
 using editors::kSlotSize;
 using editors::kStripRight;
 using editors::kStripTop;
-using rounds::kLadder;
-using rounds::kLadderLower;
-using rounds::kWall;
-
-constexpr int kTileCount = 10;
-constexpr int kItemCount = rounds::kItemCodes;
-constexpr int kWallFoot = 1;
 
 // A round to show every tile and item in place: one character a cell,
 // '.' for 0, digits, then 'a' to 'd' for 10 to 13.
@@ -49,30 +46,28 @@ void draw_palette(platform::Framebuffer& screen, std::span<const std::uint8_t> t
   }
 }
 
+// The pieces the round view draws for the tile.
 void draw_tile(platform::Framebuffer& screen, const GlyphTables& glyphs, int tile, int x, int y) {
-  const auto put = [&](int index, int at_y) { put_glyph(screen, glyphs.tiles, 32, 8, index, x, at_y); };
-  if (tile == kLadder) {
-    put(kLadder, y);
-    put(kLadderLower, y + 8);
-    put(kLadderLower, y + 16);
-  } else if (tile == kWall) {
-    put(kWallFoot, y);
-    for (int piece = 1; piece <= 4; ++piece) put(kWall, y - 8 * piece);
-  } else if (tile != 0 && tile != kLadderLower) {
-    put(tile, y);
+  const rounds::TilePieces tile_pieces = rounds::tile_pieces(static_cast<std::uint8_t>(tile));
+  for (int i = 0; i < tile_pieces.count; ++i) {
+    const rounds::TilePiece& piece = tile_pieces.pieces[i];
+    put_glyph(screen, glyphs.tiles, pictures::kTileWidth, pictures::kTileHeight, piece.glyph, x,
+              y + piece.dy);
   }
 }
 
 void draw_sample_round(platform::Framebuffer& screen, const GlyphTables& glyphs) {
   screen.setfillstyle(platform::kSolidFill, 0);
-  screen.bar(16, 18, 623, 353);
-  for (int row = 0; row < 7; ++row) {
-    for (int column = 0; column < 19; ++column) {
-      const int x = 16 + 32 * column;
-      const int y = 18 + 56 * row;
-      draw_tile(screen, glyphs, cell_code(kSampleTiles[row][column]), x, y);
+  screen.bar(rounds::kAreaLeft, rounds::kAreaTop, rounds::kAreaRight, rounds::kAreaBottom);
+  for (int row = 0; row < rounds::kRows; ++row) {
+    for (int column = 0; column < rounds::kColumns; ++column) {
+      const int x = rounds::cell_x(column);
+      draw_tile(screen, glyphs, cell_code(kSampleTiles[row][column]), x, rounds::cell_y(row));
       const int item = cell_code(kSampleItems[row][column]);
-      if (item != 0) put_glyph(screen, glyphs.items, 32, 32, item, x, y - 32);
+      if (item != 0) {
+        put_glyph(screen, glyphs.items, pictures::kItemWidth, pictures::kItemHeight, item, x,
+                  rounds::upper_block_y(row));
+      }
     }
   }
 }
@@ -91,12 +86,12 @@ void write_previews(const std::filesystem::path& folder, const platform::Framebu
   write_preview(folder / "title.pbm", title);
 
   platform::Framebuffer tiles = title;
-  draw_palette(tiles, glyphs.tiles, kTileCount, 8);
+  draw_palette(tiles, glyphs.tiles, rounds::kTileCodes, pictures::kTileHeight);
   write_preview(folder / "mockup-tiles.pbm", tiles);
 
   platform::Framebuffer round = title;
   draw_sample_round(round, glyphs);
-  draw_palette(round, glyphs.items, kItemCount, 32);
+  draw_palette(round, glyphs.items, rounds::kItemCodes, pictures::kItemHeight);
   write_preview(folder / "mockup-round.pbm", round);
 }
 

@@ -12,13 +12,6 @@
 namespace roundtool {
 namespace {
 
-constexpr int kFirstLadderRow = 1;
-constexpr int kLastLadderRow = 5;
-// The item editor's cursor never reaches row 0, and the background editor
-// puts no wall there.
-constexpr int kFirstWallRow = 1;
-constexpr int kFirstItemRow = 1;
-
 struct Finding {
   int row;
   int column;
@@ -26,19 +19,21 @@ struct Finding {
   std::string rule;
 };
 
-bool tile_is_stored(std::uint8_t back) { return !tile_name(back).empty(); }
-bool item_is_stored(std::uint8_t item) { return !item_name(item).empty(); }
+bool tile_is_stored(std::uint8_t back) { return !rounds::tile_name(back).empty(); }
+bool item_is_stored(std::uint8_t item) { return !rounds::item_name(item).empty(); }
+
+std::string rows_rule(std::string_view what, const rounds::RowRange& rows) {
+  return std::string(what) + " stands only in rows " + std::to_string(rows.first) + " to " +
+         std::to_string(rows.last);
+}
 
 void check_tile(int r, int c, const rounds::RoundCell& cell, std::vector<Finding>& findings) {
   const CellField back = &rounds::RoundCell::back;
+  const rounds::TileTerms& tile = rounds::tile_terms(cell.back);
   if (!tile_is_stored(cell.back)) {
     findings.push_back({r, c, back, "no tile code the background editor stores (0 to 5, 7 to 9)"});
-  }
-  if (cell.back == rounds::kLadder && (r < kFirstLadderRow || r > kLastLadderRow)) {
-    findings.push_back({r, c, back, "a ladder stands only in rows 1 to 5"});
-  }
-  if (cell.back == rounds::kWall && r < kFirstWallRow) {
-    findings.push_back({r, c, back, "a wall stands only in rows 1 to 6"});
+  } else if (!tile.rows.holds(r)) {
+    findings.push_back({r, c, back, rows_rule("a " + std::string(tile.english), tile.rows)});
   }
   if (cell.backmove != 0 && cell.back != rounds::kBridge) {
     findings.push_back({r, c, &rounds::RoundCell::backmove, "only a bridge (DARI) has a first move"});
@@ -47,7 +42,7 @@ void check_tile(int r, int c, const rounds::RoundCell& cell, std::vector<Finding
 
 std::string item_label(std::uint8_t item) {
   if (item == 0) return "a cell without an item";
-  const std::string_view name = item_name(item);
+  const std::string_view name = rounds::item_name(item);
   return name.empty() ? "the item code " + std::to_string(item) : "a " + std::string(name);
 }
 
@@ -56,12 +51,12 @@ void check_item(int r, int c, const rounds::RoundCell& cell, std::vector<Finding
   if (!item_is_stored(cell.item)) {
     findings.push_back({r, c, item, "no item code the item editor stores (0 to 13)"});
   }
-  if (cell.item != 0 && r < kFirstItemRow) {
-    findings.push_back({r, c, item, "an item stands only in rows 1 to 6"});
+  if (cell.item != 0 && !rounds::kItemRows.holds(r)) {
+    findings.push_back({r, c, item, rows_rule("an item", rounds::kItemRows)});
   }
   for (const FieldInfo& field : kFields) {
-    if (!is_item_parameter(field.member) || cell.*field.member == 0) continue;
-    if (!item_uses(cell.item, field.member)) {
+    if (!rounds::is_item_field(field.member) || cell.*field.member == 0) continue;
+    if (!rounds::item_uses(cell.item, field.member)) {
       findings.push_back({r, c, field.member, item_label(cell.item) + " does not use it"});
     }
   }

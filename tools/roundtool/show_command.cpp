@@ -71,8 +71,8 @@ void print_legend(const rounds::RoundData& cells) {
       items.insert(cell.item);
     }
   }
-  std::printf("\ntiles:%s\n", legend_of(tiles, tile_name, tile_symbol, "no tile (code 6 or 10..255)").c_str());
-  std::printf("items:%s\n", legend_of(items, item_name, item_symbol, "no item (code 14..255)").c_str());
+  std::printf("\ntiles:%s\n", legend_of(tiles, rounds::tile_name, tile_symbol, "no tile (code 6 or 10..255)").c_str());
+  std::printf("items:%s\n", legend_of(items, rounds::item_name, item_symbol, "no item (code 14..255)").c_str());
 }
 
 void print_cells(const rounds::RoundData& cells) {

@@ -1,0 +1,14 @@
+// Whether the round holds changes that no file has: its 931 bytes against
+// the bytes it had when it was last loaded or saved (the empty round at
+// start). Only the bytes count, so undoing an edit by hand clears the mark.
+#pragma once
+
+#include "round/round_file.h"
+
+namespace rounds {
+
+// The round's bytes as they now are on disk, after a load or a save.
+void MarkRoundStored(const RoundData& round = rounddata);
+bool HasUnsavedChanges();
+
+}  // namespace rounds
