@@ -391,7 +391,7 @@
   }
 
   window.addEventListener('beforeunload', (event) => {
-    if (running && !Module._roundedit_round_is_kept()) {
+    if (running && Module._roundedit_has_unsaved_changes()) {
       event.preventDefault();
       event.returnValue = '';
     }

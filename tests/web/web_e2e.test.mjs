@@ -235,7 +235,7 @@ describe('the browser build', { timeout: 120000 }, () => {
     await context.close();
   });
 
-  test('asks before the page is left only while the round is in no file', async () => {
+  test('asks before the page is left only while the round has unsaved changes', async () => {
     // Closes the page as the user would; true when the browser asked first
     // (and the page was then kept).
     async function leaveAsks(page) {
