@@ -14,8 +14,9 @@
 #include "platform/browser_keys.h"
 #include "platform/browser_picture.h"
 
-// The page's hooks, on the Module object. Each is optional, so the program
-// still runs (silently, showing nothing) on a page that lacks one.
+// The page's hooks, on the Module object. All but the key read are
+// optional, so the program still runs (silently, or showing nothing) on a
+// page that lacks one.
 EM_JS(void, roundedit_page_open, (), { if (Module.roundeditOpen) Module.roundeditOpen(); });
 EM_JS(void, roundedit_page_close, (), { if (Module.roundeditClose) Module.roundeditClose(); });
 EM_JS(void, roundedit_page_present, (const void* rgba, int first_row, int rows), {

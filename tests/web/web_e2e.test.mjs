@@ -155,6 +155,8 @@ describe('the browser build', { timeout: 120000 }, () => {
     await typeKeys(page, keys, { digits: 'main' });
     await assertScreen(page, expected.screen, 'replace_and_open_error');
     assertSameBytes(await readWorkFile(page, 'round.1'), expected.files['round.1'], 'round.1');
+    // Readable again: emscripten's umask of 0777 would have made it mode 0.
+    assert.equal(await page.evaluate(() => Module.FS.stat('/rounds/round.1').mode & 0o777), 0o644);
     await assertBeepAsLogged(page, expected.log);
     await page.evaluate(() => window.roundedit.synced());
 
