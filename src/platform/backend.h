@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "platform/framebuffer.h"
 
@@ -25,6 +26,10 @@ class Backend {
   virtual void silence() = 0;
   virtual void wait(unsigned delay_ms) = 0;
   virtual void text_mode() = 0;
+  // Shows a message where a person sees it without a terminal (a desktop
+  // launcher's start): a native message box that waits for its button. A
+  // backend with no one to show it to does nothing.
+  virtual void message_box(std::string_view /*text*/) {}
 };
 
 }  // namespace platform

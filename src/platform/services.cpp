@@ -130,4 +130,6 @@ void set_text_mode() {
 
 bool stderr_is_terminal() { return ::isatty(2) == 1; }
 
+void message_box(std::string_view text) { services().backend->message_box(text); }
+
 }  // namespace platform

@@ -485,6 +485,12 @@ class WindowBackend final : public Backend {
   void wait(unsigned delay_ms) override { SDL_Delay(delay_ms); }
   void text_mode() override {}
 
+  // Over the window, which stays open behind it until the button is pressed.
+  void message_box(std::string_view text) override {
+    const std::string line(text);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "roundedit", line.c_str(), window_);
+  }
+
  private:
   [[noreturn]] void fail_to_open() {
     const char* display = std::getenv("DISPLAY");

@@ -216,6 +216,12 @@ Run LiveRun::finish() {
   return collect(child, outputs_);
 }
 
+std::string editor_data_folder() {
+  return (fs::path(ROUNDEDIT_BINARY).parent_path().parent_path() / "share" / "roundedit")
+      .lexically_normal()
+      .string();
+}
+
 std::string quit_keys() { return std::string("0") + kEnter + "0" + kEnter; }
 
 namespace {

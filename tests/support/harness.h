@@ -84,6 +84,10 @@ class LiveRun {
   int child_ = -1;
 };
 
+// The data folder the editor under test looks in after the current folder:
+// share/roundedit beside the folder of its program.
+std::string editor_data_folder();
+
 // Keys that reach the quit question from the main menu and confirm it.
 std::string quit_keys();
 
