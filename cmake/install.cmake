@@ -17,6 +17,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven level editor for a 2-D platform game")
 set(CPACK_PACKAGE_DESCRIPTION "roundedit edits rounds (7 x 19 cells of tiles and items, 931-byte files) on a 640 x 400 two-colour screen from the numeric keypad; roundtool renders, checks, compares and converts round and picture files.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The build keeps its debugging symbols; the package does not need them.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "roundedit developers <roundedit@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -50,10 +50,10 @@ std::string PictureFolders::path_of(const std::string& name) const {
   return folder.empty() ? name : (folder / name).string();
 }
 
-std::string PictureFolders::looked_in(const std::string& name) const {
+std::string PictureFolders::looked_in(const std::string& name, std::string_view separator) const {
   std::string list;
   for (std::size_t i = 0; i < folders_tried(name); ++i) {
-    if (!list.empty()) list += ", ";
+    if (!list.empty()) list += separator;
     list += shown(folders_[i]);
   }
   return list;

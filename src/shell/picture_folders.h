@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shell {
@@ -27,8 +28,8 @@ class PictureFolders {
   std::string path_of(const std::string& name) const;
 
   // The folders that path_of looked in for `name`, in order, as absolute
-  // paths joined by ", ".
-  std::string looked_in(const std::string& name) const;
+  // paths with `separator` between them.
+  std::string looked_in(const std::string& name, std::string_view separator) const;
 
  private:
   // How many folders path_of tries for `name`, the one it settles on included.

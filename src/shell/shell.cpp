@@ -66,14 +66,18 @@ void RunMenus() {
 }
 
 // Named on standard error every time, and in a message box where no
-// terminal shows standard error (a start from a desktop launcher).
+// terminal shows standard error (a start from a desktop launcher), there
+// with a folder a line so that the box stays narrow.
 [[noreturn]] void picture_missing(const PictureFolders& folders, const std::string& name) {
   SetText();
-  const std::string message = "roundedit: cannot read the picture file \"" + name +
-                              "\": it is missing or empty (looked in " +
-                              folders.looked_in(name) + ")";
-  if (!platform::stderr_is_terminal()) platform::message_box(message);
-  throw platform::ProgramExit{kExitPictureMissing, message};
+  const std::string file = "the picture file \"" + name + "\"";
+  if (!platform::stderr_is_terminal()) {
+    platform::message_box("roundedit cannot read " + file + ": it is missing or empty.\n\nLooked in:\n" +
+                          folders.looked_in(name, "\n"));
+  }
+  throw platform::ProgramExit{kExitPictureMissing, "roundedit: cannot read " + file +
+                                                       ": it is missing or empty (looked in " +
+                                                       folders.looked_in(name, ", ") + ")"};
 }
 
 std::vector<std::uint8_t> load_or_exit(const PictureFolders& folders, const std::string& name,
