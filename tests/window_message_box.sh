@@ -49,7 +49,8 @@ else
   fail "no message box appeared beside the editor's window"
   await_exit
 fi
-[ "$(cat "$scratch/editor.err")" = "$expected" ] ||
+# The first line: a sanitizer build may add its report of suppressed leaks.
+[ "$(head -n1 "$scratch/editor.err")" = "$expected" ] ||
   fail "standard error without a terminal: \"$(cat "$scratch/editor.err")\""
 
 # 2. On a terminal: the line there, no box, and the end at once.
@@ -57,7 +58,7 @@ if script -qec true /dev/null >/dev/null 2>&1; then
   shown=$(timeout 10 script -qec "env -u ROUNDEDIT_VIDEO '$binary' --pictures '$art' </dev/null" /dev/null)
   status=$?
   [ "$status" -eq 1 ] || fail "on a terminal: exit status $status, expected 1 (124: it waited)"
-  [ "$(tr -d '\r' <<<"$shown")" = "$expected" ] || fail "on a terminal: \"$shown\""
+  [ "$(tr -d '\r' <<<"$shown" | head -n1)" = "$expected" ] || fail "on a terminal: \"$shown\""
 else
   echo "note: no util-linux script or no pseudo-terminal, the terminal case is not checked"
 fi
