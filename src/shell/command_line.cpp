@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "prompts/input_fields.h"
 #include "round/save_load.h"
 #include "shell/picture_folders.h"
 
@@ -115,9 +116,9 @@ std::variant<StartOptions, EarlyExit> ParseCommandLine(std::span<const std::stri
 
 std::optional<EarlyExit> CheckStartRound(const std::string& round) {
   if (round.empty()) return EarlyExit{kExitRoundUnreadable, "", "roundedit: the ROUND name is empty\n"};
-  if (round.size() >= rounds::kFileNameBytes) {
+  if (round.size() >= prompts::kFileNameBytes) {
     return unreadable(round, "the name is longer than " +
-                                 std::to_string(rounds::kFileNameBytes - 1) + " characters");
+                                 std::to_string(prompts::kFileNameBytes - 1) + " characters");
   }
   struct stat info {};
   if (::stat(round.c_str(), &info) != 0) {
