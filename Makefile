@@ -1,33 +1,25 @@
-# Two commands: `make run` builds the editor and starts it on the bundled
-# artwork; `make test` builds everything and runs every test, also under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for
-# 20 seconds.
+# A developer's shortcuts to the scripts the README gives: `make run` is
+# `bash scripts/run.sh`, `make test` is `bash scripts/test.sh`. Rounds live
+# in rounds/, which no target touches.
 JOBS ?= $(shell nproc)
+export JOBS
 BUILD ?= build
 SANITIZED ?= build-sanitize
 
-.PHONY: run test build build-all bench fuzz fuzz-long golden clean
+.PHONY: run test build build-all bench fuzz fuzz-long golden package clean
 
-run: build
-	cd $(BUILD)/work && ../roundedit
+run:
+	bash scripts/run.sh
+
+test:
+	bash scripts/test.sh
 
 # The editor and its tools alone, so that running needs no test libraries.
 build:
-	@scripts/deps.sh build
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	bash scripts/build.sh editor
 
 build-all:
-	@scripts/deps.sh test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUNDEDIT_TESTS=ON -DROUNDEDIT_BENCH=ON >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
-
-test: build-all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	fuzz/run.sh 20
-	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DROUNDEDIT_SANITIZE=ON -DROUNDEDIT_TESTS=ON -DROUNDEDIT_BENCH=OFF >/dev/null
-	cmake --build $(SANITIZED) -j $(JOBS)
-	cd $(SANITIZED) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/build.sh all
 
 bench: build-all
 	$(BUILD)/bench/roundedit_bench
@@ -43,6 +35,10 @@ fuzz-long:
 # Rewrites the golden screens of tests/golden after an intended change.
 golden: build-all
 	ROUNDEDIT_UPDATE_GOLDEN=1 $(BUILD)/tests/roundedit_tests
+
+# The Debian package, in build/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED) build-fuzz

@@ -15,7 +15,7 @@ targets=(fuzz_round_file fuzz_pictures fuzz_editor)
 
 cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DROUNDEDIT_FUZZ=ON -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # The cases save and load through temp folders; a memory file system keeps
 # the saves' fsync from setting the pace.

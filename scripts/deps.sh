@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build (or a test run) needs, when missing.
-# As root it installs them itself; otherwise it prints the command to run.
+# Installs the Debian packages a build (or a test run) needs, when missing:
+#   bash scripts/deps.sh build    the editor and its tools
+#   bash scripts/deps.sh test     and everything the tests, benchmarks and fuzz targets use
+#   bash scripts/deps.sh web      the browser build and its test (scripts/web-*.sh)
+# As root it installs them itself; otherwise it prints the one command to run
+# and fails. A bare Debian 12 has none of them, not even make or a compiler.
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev)
-test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox)
+test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb xdotool x11-utils
+  x11-xserver-utils imagemagick openbox desktop-file-utils)
 # The browser build (scripts/web-build.sh) and its test in headless Chromium.
 web_packages=(emscripten chromium python3)
 # A Node.js of the machine's own (with its npm) counts as well as Debian's.
@@ -28,12 +33,12 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
+  echo "Installing the missing Debian packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 else
-  echo "Missing packages. Install them with:"
-  echo "  sudo apt-get install -y ${missing[*]}"
+  echo "Some Debian packages are missing; install them with this command and try again:" >&2
+  echo "sudo apt-get install -y --no-install-recommends ${missing[*]}"
   exit 1
 fi

@@ -11,8 +11,8 @@ native=build-web-native
 browser=build-web
 jobs=${JOBS:-$(nproc)}
 
-scripts/deps.sh build
-scripts/deps.sh web
+bash scripts/deps.sh build
+bash scripts/deps.sh web
 
 # The native pictures: the same command and art as the native editor's.
 cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -190,8 +191,13 @@ TEST(Shell, MissingOrEmptyPictureEndsInTextModeWithStatusOne) {
     EXPECT_EQ(run.status, 1);
     // Num Lock is left on and the graphics are not closed.
     EXPECT_EQ(run.log, kMissingPictureLog);
-    // Standard error is not a terminal here: nothing is printed.
-    EXPECT_EQ(run.error_text, "");
+    // Named although standard error is not a terminal, with the folders
+    // looked in: an empty file of the current folder is the one read, a
+    // missing one is looked for in the installed data folder too.
+    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    const std::string looked_in = c.empty ? folder : folder + ", " + e2e::editor_data_folder();
+    EXPECT_EQ(run.error_text, std::string("roundedit: cannot read the picture file \"") + c.name +
+                                  "\": it is missing or empty (looked in " + looked_in + ")\n");
     if (c.title_drawn) {
       EXPECT_EQ(e2e::glyph_at(run.screen, 0, 0, 640, 400, e2e::test_title(), 0), "");
     } else {

@@ -28,6 +28,10 @@ class Backend {
   virtual void text_mode() = 0;
   // The window's title bar; a backend without one ignores it.
   virtual void set_title(std::string_view) {}
+  // Shows a message where a person sees it without a terminal (a desktop
+  // launcher's start): a native message box that waits for its button. A
+  // backend with no one to show it to does nothing.
+  virtual void message_box(std::string_view /*text*/) {}
 };
 
 }  // namespace platform

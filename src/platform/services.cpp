@@ -129,4 +129,6 @@ void set_window_title(std::string_view title) {
 
 bool stderr_is_terminal() { return ::isatty(2) == 1; }
 
+void message_box(std::string_view text) { services().backend->message_box(text); }
+
 }  // namespace platform

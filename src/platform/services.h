@@ -69,4 +69,7 @@ void set_window_title(std::string_view title);
 // Whether a person is likely to read standard error.
 bool stderr_is_terminal();
 
+// The backend's message box (nothing in the headless mode); not logged.
+void message_box(std::string_view text);
+
 }  // namespace platform

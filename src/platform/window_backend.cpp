@@ -90,6 +90,12 @@ class WindowBackend final : public Backend {
     if (window_) SDL_SetWindowTitle(window_, title_.c_str());
   }
 
+  // Over the window, which stays open behind it until the button is pressed.
+  void message_box(std::string_view text) override {
+    const std::string line(text);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "roundedit", line.c_str(), window_);
+  }
+
  private:
   // The desktop without its panels and docks; without a window manager
   // that announces them, the whole first display.

@@ -1,5 +1,6 @@
 #include "round/save_load.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -67,6 +68,10 @@ void save_named_round() {
   }
 }
 
+bool load_current_round() {
+  return file_layer::load_round(filename.data()) == file_layer::LoadResult::kLoaded;
+}
+
 }  // namespace
 
 void ResetFileName() {
@@ -86,10 +91,15 @@ void ReadBack() {
     prompts::CloseWindow();
     return;
   }
-  if (file_layer::load_round(filename.data()) != file_layer::LoadResult::kLoaded) {
-    report(kFirstLineY + kLinePitch, "Oh,No! Open error!");
-  }
+  if (!load_current_round()) report(kFirstLineY + kLinePitch, "Oh,No! Open error!");
   prompts::CloseWindow();
+  OutBackground();
+}
+
+void ReadStartRound(std::string_view name) {
+  filename.fill('\0');
+  name.copy(filename.data(), std::min(name.size(), filename.size() - 1));
+  load_current_round();
   OutBackground();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "prompts/input_fields.h"
 
@@ -16,5 +17,11 @@ void ResetFileName();
 
 void WriteBack();
 void ReadBack();
+
+// What ReadBack leaves after the user accepted `name` (at most 79
+// characters): `name` is the current name, the round is read from it and the
+// view is redrawn; the window's band is as the load puts it back. A name that
+// is not there yet keeps the round as it is, ready to be saved under it.
+void ReadStartRound(std::string_view name);
 
 }  // namespace rounds

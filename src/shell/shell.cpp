@@ -15,6 +15,7 @@
 #include "round/round_changes.h"
 #include "round/round_file.h"
 #include "round/save_load.h"
+#include "shell/picture_folders.h"
 
 namespace shell {
 namespace {
@@ -69,18 +70,25 @@ void RunMenus() {
   }
 }
 
-[[noreturn]] void picture_missing(const char* name) {
+// Named on standard error every time, and in a message box where no
+// terminal shows standard error (a start from a desktop launcher), there
+// with a folder a line so that the box stays narrow.
+[[noreturn]] void picture_missing(const PictureFolders& folders, const std::string& name) {
   SetText();
-  std::string message;
-  if (platform::stderr_is_terminal()) {
-    message = std::string("roundedit: cannot read the picture file \"") + name + "\"";
+  const std::string file = "the picture file \"" + name + "\"";
+  if (!platform::stderr_is_terminal()) {
+    platform::message_box("roundedit cannot read " + file + ": it is missing or empty.\n\nLooked in:\n" +
+                          folders.looked_in(name, "\n"));
   }
-  throw platform::ProgramExit{1, message};
+  throw platform::ProgramExit{kExitPictureMissing, "roundedit: cannot read " + file +
+                                                       ": it is missing or empty (looked in " +
+                                                       folders.looked_in(name, ", ") + ")"};
 }
 
-std::vector<std::uint8_t> load_or_exit(const char* name, std::size_t limit) {
-  auto picture = pictures::LoadPicture(name, limit);
-  if (!picture) picture_missing(name);
+std::vector<std::uint8_t> load_or_exit(const PictureFolders& folders, const std::string& name,
+                                       std::size_t limit) {
+  auto picture = pictures::LoadPicture(folders.path_of(name).c_str(), limit);
+  if (!picture) picture_missing(folders, name);
   return std::move(*picture);
 }
 
@@ -101,28 +109,30 @@ void EndGraphics() {
 
 void SetText() { platform::set_text_mode(); }
 
-void Begin() {
+void Begin(const StartOptions& options) {
+  const PictureFolders folders(options.pictures_folder);
   {
-    const std::vector<std::uint8_t> title = load_or_exit("title", pictures::kTitleBytes);
+    const std::vector<std::uint8_t> title = load_or_exit(folders, "title", pictures::kTitleBytes);
     pictures::PutFonts(0, 0, 640, 400, 0, title);
   }
-  pictures::backimg = load_or_exit("back.fnt", pictures::kBackBytes);
-  pictures::itemimg = load_or_exit("item.fnt", pictures::kItemBytes);
+  pictures::backimg = load_or_exit(folders, "back.fnt", pictures::kBackBytes);
+  pictures::itemimg = load_or_exit(folders, "item.fnt", pictures::kItemBytes);
   rounds::ClearRound();
   rounds::MarkRoundStored();
+  if (options.round) rounds::ReadStartRound(*options.round);
   RunMenus();
   Shutdown();
 }
 
-int RunProgram() {
-  int status = 0;
+int RunProgram(const StartOptions& options) {
+  int status = kExitQuit;
   std::string message;
   try {
     rounds::ResetFileName();
     platform::initgraph();
     platform::set_numlock(true);
     try {
-      Begin();
+      Begin(options);
     } catch (const platform::WindowClosed&) {
       Shutdown();
     }
@@ -131,10 +141,10 @@ int RunProgram() {
     status = exit.status;
     message = exit.message;
   } catch (const platform::InputEnded&) {
-    status = 3;
+    status = kExitKeysEnded;
     message = "roundedit: key script ended";
   } catch (const std::bad_alloc&) {
-    status = 4;
+    status = kExitOutOfMemory;
     message = "roundedit: out of memory";
   }
   platform::finish();

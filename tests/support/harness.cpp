@@ -82,10 +82,16 @@ std::vector<std::string> read_lines(const fs::path& path) {
   return lines;
 }
 
-[[noreturn]] void exec_editor_on(int in, const fs::path& dir, const fs::path& errors,
-                                 const std::map<std::string, std::string>& env) {
-  const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+// Standard output and standard error go to files "stdout" and "stderr" of
+// `outputs`.
+[[noreturn]] void exec_editor_on(int in, const fs::path& dir, const fs::path& outputs,
+                                 const std::map<std::string, std::string>& env,
+                                 const std::vector<std::string>& arguments = {}) {
+  const int out = ::open((outputs / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = ::open((outputs / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
+    ::_exit(126);
+  }
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
   for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
   // ROUNDEDIT_TEST_WRAPPER runs the editor under a checker such as Valgrind.
@@ -95,6 +101,7 @@ std::vector<std::string> read_lines(const fs::path& path) {
     for (std::string word; split >> word;) words.push_back(word);
   }
   words.emplace_back(ROUNDEDIT_BINARY);
+  words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -102,9 +109,10 @@ std::vector<std::string> read_lines(const fs::path& path) {
   ::_exit(127);
 }
 
-[[noreturn]] void exec_editor(const fs::path& dir, const fs::path& keys, const fs::path& errors,
-                              const std::map<std::string, std::string>& env) {
-  exec_editor_on(::open(keys.c_str(), O_RDONLY), dir, errors, env);
+[[noreturn]] void exec_editor(const fs::path& dir, const fs::path& keys, const fs::path& outputs,
+                              const std::map<std::string, std::string>& env,
+                              const std::vector<std::string>& arguments) {
+  exec_editor_on(::open(keys.c_str(), O_RDONLY), dir, outputs, env, arguments);
 }
 
 std::map<std::string, std::string> headless_env(const fs::path& outputs,
@@ -121,6 +129,8 @@ Run collect(pid_t child, const fs::path& outputs) {
   ::waitpid(child, &wait_status, 0);
   Run run;
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  const Bytes output = read_bytes(outputs / "stdout");
+  run.output_text.assign(output.begin(), output.end());
   const Bytes errors = read_bytes(outputs / "stderr");
   run.error_text.assign(errors.begin(), errors.end());
   if (auto screen = platform::read_pbm((outputs / "screen.pbm").string())) run.screen = *screen;
@@ -162,12 +172,17 @@ bool WorkDir::exists(const std::string& name) const {
 }
 
 Run run_editor(const WorkDir& dir, std::string_view keys, const std::map<std::string, std::string>& env) {
+  return run_editor_with(dir, {}, keys, env);
+}
+
+Run run_editor_with(const WorkDir& dir, const std::vector<std::string>& arguments,
+                    std::string_view keys, const std::map<std::string, std::string>& env) {
   const fs::path outputs = make_temp_dir("roundedit-run-");
   const fs::path key_file = outputs / "keys";
   write_bytes(key_file, Bytes(keys.begin(), keys.end()));
   const auto full_env = headless_env(outputs, env);
   const pid_t child = ::fork();
-  if (child == 0) exec_editor(dir.path(), key_file, outputs / "stderr", full_env);
+  if (child == 0) exec_editor(dir.path(), key_file, outputs, full_env, arguments);
   return collect(child, outputs);
 }
 
@@ -181,7 +196,7 @@ LiveRun::LiveRun(const WorkDir& dir, const std::map<std::string, std::string>& e
   child_ = ::fork();
   if (child_ == 0) {
     ::close(pipe_fds[1]);
-    exec_editor_on(pipe_fds[0], dir.path(), outputs_ / "stderr", full_env);
+    exec_editor_on(pipe_fds[0], dir.path(), outputs_, full_env);
   }
   ::close(pipe_fds[0]);
   keys_fd_ = pipe_fds[1];
@@ -214,6 +229,12 @@ Run LiveRun::finish() {
   const pid_t child = child_;
   child_ = -1;
   return collect(child, outputs_);
+}
+
+std::string editor_data_folder() {
+  return (fs::path(ROUNDEDIT_BINARY).parent_path().parent_path() / "share" / "roundedit")
+      .lexically_normal()
+      .string();
 }
 
 std::string quit_keys() { return std::string("0") + kEnter + "0" + kEnter; }

@@ -52,6 +52,7 @@ class WorkDir {
 
 struct Run {
   int status = -1;
+  std::string output_text;           // standard output
   std::string error_text;            // standard error
   platform::Framebuffer screen;      // the screen at exit
   std::vector<std::string> log;      // platform events
@@ -61,6 +62,9 @@ struct Run {
 // overrides environment variables.
 Run run_editor(const WorkDir& dir, std::string_view keys,
                const std::map<std::string, std::string>& env = {});
+// The same with command-line arguments.
+Run run_editor_with(const WorkDir& dir, const std::vector<std::string>& arguments,
+                    std::string_view keys, const std::map<std::string, std::string>& env = {});
 
 // A run fed key by key, for tests that change the disk while the editor
 // waits at a question.
@@ -83,6 +87,10 @@ class LiveRun {
   int keys_fd_ = -1;
   int child_ = -1;
 };
+
+// The data folder the editor under test looks in after the current folder:
+// share/roundedit beside the folder of its program.
+std::string editor_data_folder();
 
 // Keys that reach the quit question from the main menu and confirm it.
 std::string quit_keys();
