@@ -1,6 +1,8 @@
 // The editor's folder in the browser: emscripten's POSIX layer over the
-// folder the page mounts from IndexedDB (IDBFS), the page told after every
-// save so that it writes the folder back to the store at once.
+// folder the page mounts from IndexedDB (IDBFS). The save's fsync already
+// awaits the store (emscripten's fd_sync under ASYNCIFY); the page is told
+// after every save as well, so that it lists the new file and writes the
+// folder back itself should a save ever stop syncing.
 #pragma once
 
 #include <memory>

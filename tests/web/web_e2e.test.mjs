@@ -106,8 +106,11 @@ async function assertBeepAsLogged(page, log) {
   assert.deepEqual(tones, expected);
 }
 
-describe('the browser build', { timeout: 120000 }, () => {
-  test('shows the golden screens as the native headless mode does', async () => {
+// A page that stops answering fails its test instead of holding up the run.
+const kTestLimit = { timeout: 90000 };
+
+describe('the browser build', () => {
+  test('shows the golden screens as the native headless mode does', kTestLimit, async () => {
     const { context, page } = await freshEditor();
     // page.js prepares the database IDBFS keeps the folder in, by its names.
     assert.deepEqual(await page.evaluate(() => [Module.IDBFS.DB_VERSION, Module.IDBFS.DB_STORE_NAME]),
@@ -126,7 +129,7 @@ describe('the browser build', { timeout: 120000 }, () => {
     await context.close();
   });
 
-  test('gives the native round and screens for a whole session typed with Num Lock off',
+  test('gives the native round and screens for a whole session typed with Num Lock off', kTestLimit,
        async () => {
     const keys = kWindowSessionToSavePrompt + kWindowSessionAfterSavePrompt;
     const atPrompt = native(kWindowSessionToSavePrompt);
@@ -144,7 +147,7 @@ describe('the browser build', { timeout: 120000 }, () => {
   });
 
   test('saves over a file after the replace question, beeps as logged, and a reload keeps ' +
-       'the round', async () => {
+       'the round', kTestLimit, async () => {
     // Saved twice (the second time replacing it), a missing file's open
     // error, then the main row's digits: the same codes as the keypad's.
     const keys = kRoundEdits + enter('') + enter('0') + saveAs('round.1') +
@@ -176,7 +179,7 @@ describe('the browser build', { timeout: 120000 }, () => {
     await context.close();
   });
 
-  test('loads an uploaded round and draws with uploaded pictures', async () => {
+  test('loads an uploaded round and draws with uploaded pictures', kTestLimit, async () => {
     const round = Buffer.from(native(kRoundEdits + enter('') + enter('0') + saveAs('mine'))
       .files.mine);
     const title = Buffer.from(fs.readFileSync(path.join(pictures, 'title')).map((b) => ~b & 0xff));
@@ -207,7 +210,8 @@ describe('the browser build', { timeout: 120000 }, () => {
     await context.close();
   });
 
-  test('shows the canvas at the largest whole scale that fits, crisp, on black', async () => {
+  test('shows the canvas at the largest whole scale that fits, crisp, on black', kTestLimit,
+       async () => {
     const { context, page } = await freshEditor();
     for (const [width, height] of [[1400, 1000], [700, 600], [2200, 1100], [1300, 1300]]) {
       await page.setViewportSize({ width, height });
@@ -237,7 +241,8 @@ describe('the browser build', { timeout: 120000 }, () => {
     await context.close();
   });
 
-  test('asks before the page is left only while the round has unsaved changes', async () => {
+  test('asks before the page is left only while the round has unsaved changes', kTestLimit,
+       async () => {
     // Closes the page as the user would; true when the browser asked first
     // (and the page was then kept).
     async function leaveAsks(page) {
@@ -265,7 +270,7 @@ describe('the browser build', { timeout: 120000 }, () => {
   });
 
   test('hands the window\'s codes to the program and keeps the browser\'s shortcuts off them',
-       async () => {
+       kTestLimit, async () => {
     // The main menu's field ignores all of these, in the browser as natively.
     const presses = [
       ['F1', [0, 59]], ['F12', [0, 134]], ['Control+z', [26]], ['Control+y', [25]],
