@@ -308,11 +308,24 @@
       link.href = url;
       link.download = entry.name;
       link.textContent = entry.name;
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.textContent = 'remove';
+      remove.title = 'Remove ' + entry.name + ' from the editor\'s folder';
+      remove.addEventListener('click', () => removeFile(entry.name));
       const item = document.createElement('li');
-      item.append(link, ' (' + entry.stat.size + ' bytes)');
+      item.append(link, ' (' + entry.stat.size + ' bytes) ', remove);
       roundList.append(item);
     }
     if (!roundList.childElementCount) roundList.append('none yet');
+  }
+
+  // The way out of a picture of the user's that the editor cannot start with.
+  function removeFile(name) {
+    FS().unlink(workPath(name));
+    setStatus('Removed ' + name + ' from the editor\'s folder.');
+    syncIfChanged();
+    canvas.focus();
   }
 
   // The program reads its pictures from its working folder. Where the user
@@ -407,6 +420,7 @@
   function ended(text) {
     running = false;
     probe.ended = true;
+    forgetBundledLinks();  // a start that failed never reached the first key
     syncIfChanged();
     setStatus(text);
   }
@@ -417,12 +431,12 @@
     print: (text) => console.log(text),
     printErr: (text) => {
       console.error(text);
-      if (!running) setStatus(text);
+      if (!running) setStatus(statusLine.textContent + ' ' + text);
     },
     roundeditOpen: () => {},
     roundeditClose: () => ended('The editor has ended. Reload the page to start it again.'),
     roundeditTextMode: () => ended('The editor could not start: a picture file is missing or ' +
-                                   'empty. Put your own or remove yours, then reload.'),
+                                   'empty. Put in a good one or remove yours, then reload.'),
     roundeditPresent: present,
     roundeditNextKey: nextKey,
     roundeditTone: tone,

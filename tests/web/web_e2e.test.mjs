@@ -206,6 +206,24 @@ describe('the browser build', () => {
     await settled(page);
     const ownTitle = native('', { title });
     await assertScreen(page, ownTitle.screen, 'uploaded_title');
+
+    // An empty title of the user's keeps the editor from starting, as
+    // natively (status 1), and removing it from the folder mends that.
+    assert.equal(native('', { title: Buffer.alloc(0) }).status, 1);
+    await page.setInputFiles('#upload', [{ name: 'title', mimeType: 'application/octet-stream',
+                                           buffer: Buffer.alloc(0) }]);
+    await page.evaluate(() => window.roundedit.synced());
+    await page.reload();
+    await page.waitForFunction(() => window.roundedit?.probe.ended);
+    assert.match(await page.textContent('#status'), /could not start: a picture file/);
+    await page.click('#rounds li:has(a[download="title"]) button');
+    await page.evaluate(() => window.roundedit.synced());
+    await page.reload();
+    await waitUntilRunning(page);
+    await settled(page);
+    await assertScreen(page, native('').screen, 'bundled_title_again');
+    assert.deepEqual(await page.evaluate(() => Module.FS.readdir('/rounds').sort()),
+                     ['.', '..', 'mine'], 'the bundled pictures reached the store');
     assert.deepEqual(page.errors, []);
     await context.close();
   });
