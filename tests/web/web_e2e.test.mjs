@@ -212,11 +212,14 @@ describe('the browser build', () => {
     assert.equal(native('', { title: Buffer.alloc(0) }).status, 1);
     await page.setInputFiles('#upload', [{ name: 'title', mimeType: 'application/octet-stream',
                                            buffer: Buffer.alloc(0) }]);
+    await page.waitForFunction(() => [...document.querySelectorAll('#rounds li')]
+      .some((item) => item.textContent.startsWith('title (0 bytes)')));
     await page.evaluate(() => window.roundedit.synced());
     await page.reload();
     await page.waitForFunction(() => window.roundedit?.probe.ended);
     assert.match(await page.textContent('#status'), /could not start: a picture file/);
     await page.click('#rounds li:has(a[download="title"]) button');
+    await page.waitForFunction(() => !document.querySelector('#rounds a[download="title"]'));
     await page.evaluate(() => window.roundedit.synced());
     await page.reload();
     await waitUntilRunning(page);
