@@ -7,15 +7,12 @@
 (function () {
   const kScreenWidth = 640;
   const kScreenHeight = 400;
-  // The editor's working folder, persisted with IDBFS.
-  const kWorkFolder = '/rounds';
+  // The editor's working folder, persisted with IDBFS (index.html names it,
+  // since it already opens the folder's database).
+  const kWorkFolder = window.roundeditStore.folder;
   // The bundled picture files, preloaded with roundedit.data.
   const kBundledFolder = '/bundled';
   const kPictureNames = ['title', 'back.fnt', 'item.fnt'];
-  // The database and store that emscripten's IDBFS keeps a mounted folder
-  // in (its DB_VERSION and DB_STORE_NAME; the end-to-end test checks them).
-  const kStoreVersion = 21;
-  const kStoreName = 'FILE_DATA';
   // A quiet square wave: at full scale it would be harsh in headphones.
   const kToneGain = 0.08;
   // How far ahead of the audio clock a tone after silence starts, so that
@@ -50,21 +47,6 @@
 
   function setStatus(text) { statusLine.textContent = text; }
 
-  // A first visit creates the database; done here, while roundedit.js and
-  // the wasm are still loading, it is no longer what the first frame waits
-  // for. IDBFS then opens it as it stands.
-  function prepareStore() {
-    if (!window.indexedDB) return;
-    const request = indexedDB.open(kWorkFolder, kStoreVersion);
-    request.onupgradeneeded = () => {
-      const db = request.result;
-      if (!db.objectStoreNames.contains(kStoreName)) {
-        db.createObjectStore(kStoreName).createIndex('timestamp', 'timestamp', { unique: false });
-      }
-    };
-    request.onsuccess = () => request.result.close();
-  }
-  prepareStore();
 
   // ------------------------------------------------------------------
   // The picture

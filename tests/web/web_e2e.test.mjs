@@ -112,9 +112,9 @@ const kTestLimit = { timeout: 90000 };
 describe('the browser build', () => {
   test('shows the golden screens as the native headless mode does', kTestLimit, async () => {
     const { context, page } = await freshEditor();
-    // page.js prepares the database IDBFS keeps the folder in, by its names.
+    // index.html prepares the database IDBFS keeps the folder in, by its names.
     assert.deepEqual(await page.evaluate(() => [Module.IDBFS.DB_VERSION, Module.IDBFS.DB_STORE_NAME]),
-                     [21, 'FILE_DATA']);
+                     await page.evaluate(() => [roundeditStore.version, roundeditStore.storeName]));
     // One page for all: each script starts at the main menu of a reload.
     for (const screen of kGoldenScreens) {
       const expected = native(screen.keys);
