@@ -237,15 +237,18 @@ TEST(SaveLoad, ReadOnlyFolderGivesTheOpenError) {
   EXPECT_TRUE(entries(s.dir.file("ro")).empty());
 }
 
-// The file itself may be written, but no temporary file can be made beside it.
-TEST(SaveLoad, WritableFileInAReadOnlyFolderGivesTheOpenError) {
+// The file itself may be written, but no new file can be made beside it: it
+// is written in place, as the old program did.
+TEST(SaveLoad, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
   Saving s;
   fs::create_directory(s.dir.file("ro"));
   s.dir.write("ro/round.1", s.good);
   ::chmod(s.dir.file("ro").c_str(), 0555);
-  const e2e::Run run = s.save("ro/round.1", "1");
-  expect_message(run, kOpenError, 224);
-  EXPECT_EQ(s.dir.read("ro/round.1"), s.good);
+  const e2e::Run run = e2e::run_editor(
+      s.dir, s.save_keys("ro/round.1", "1") + "0\r" + e2e::quit_keys());
+  ASSERT_EQ(run.status, 0) << run.error_text;
+  EXPECT_EQ(round_keys::sound_events(run.log), round_keys::beeps(1));
+  EXPECT_EQ(s.dir.read("ro/round.1"), s.fresh);
   EXPECT_EQ(entries(s.dir.file("ro")), (std::set<std::string>{"round.1"}));
 }
 
