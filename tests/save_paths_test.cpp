@@ -9,7 +9,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -32,6 +31,7 @@
 #include "platform/posix_save_paths.h"
 #include "support/harness.h"
 #include "support/round_keys.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -478,24 +478,12 @@ INSTANTIATE_TEST_SUITE_P(SavePaths, FaultOnEitherPath, testing::ValuesIn(faults_
 class FullDiskInPlace : public testing::Test {
  protected:
   void SetUp() override {
-    disk_ = dir_.file("disk");
-    fs::create_directory(disk_);
-    if (::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=8k") != 0) GTEST_SKIP() << "cannot mount a tmpfs";
-    mounted_ = true;
+    if (!small_disk_.mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
   }
-  void TearDown() override {
-    if (mounted_) ::umount(disk_.c_str());
-  }
-  void fill() const {
-    const int fd = ::open((disk_ / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
-    const std::vector<char> chunk(512, 'f');
-    while (::write(fd, chunk.data(), chunk.size()) > 0) {
-    }
-    ::close(fd);
-  }
+  void fill() const { small_disk_.fill(); }
   e2e::WorkDir dir_;
-  fs::path disk_;
-  bool mounted_ = false;
+  fs::path disk_ = dir_.file("disk");
+  e2e::SmallDisk small_disk_{disk_};
 };
 
 TEST_F(FullDiskInPlace, FileThatNeedsRoomKeepsItsOldBytes) {
