@@ -104,4 +104,31 @@ void BM_LoadAndSaveRoundFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndSaveRoundFile)->Unit(benchmark::kMicrosecond);
 
+// One save over an existing round on each path: a file with one link is
+// replaced (two syncs: the new file, then the folder), a hard-linked one is
+// written in place (one sync).
+void BM_SaveRoundFile(benchmark::State& state, bool in_place) {
+  const TempFolder folder;
+  if (!folder.ok()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string name = folder.file("round.1");
+  fill_every_cell();
+  if (rounds::file_layer::save_round(name) != rounds::file_layer::SaveResult::kSaved ||
+      (in_place && ::link(name.c_str(), folder.file("twin").c_str()) != 0)) {
+    state.SkipWithError("first save failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (rounds::file_layer::save_round(name) != rounds::file_layer::SaveResult::kSaved) {
+      state.SkipWithError("save failed");
+      break;
+    }
+  }
+  rounds::ClearRound();
+}
+BENCHMARK_CAPTURE(BM_SaveRoundFile, replace, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveRoundFile, in_place, true)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -269,10 +270,14 @@ TEST(File, ReadsFewerOnlyAtTheEndAndCreateEmptiesTheFile) {
   EXPECT_EQ(file.read(record), 0u);
 }
 
-TEST(File, FolderOrMissingNameOpensNothingAndSaysWhy) {
+// A FIFO is refused at once instead of waiting for a writer.
+TEST(File, OnlyARegularFileOpensToReadAndErrnoSaysWhy) {
   e2e::WorkDir dir;
   std::filesystem::create_directory(dir.file("sub"));
-  const std::pair<const char*, int> cases[] = {{"sub", EISDIR}, {"missing", ENOENT}};
+  ::mkfifo(dir.file("fifo").c_str(), 0666);
+  std::filesystem::create_symlink("sub", dir.file("link"));
+  const std::pair<const char*, int> cases[] = {
+      {"sub", EISDIR}, {"missing", ENOENT}, {"fifo", EINVAL}, {"link", EISDIR}};
   for (const auto& [name, error_number] : cases) {
     errno = 0;
     EXPECT_FALSE(platform::File::open_to_read(dir.file(name).string())) << name;
