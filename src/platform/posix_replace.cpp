@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <csignal>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -77,9 +78,13 @@ void remove_stale_temp_files(int folder, const std::string& base) {
 }
 
 // The new file: unnamed (O_TMPFILE) where the file system offers it, so a
-// kill leaves nothing; otherwise under a temporary name at once.
+// kill leaves nothing; otherwise under a temporary name at once. A second
+// descriptor holds the file and its lock from its making until the rename,
+// so that no other save takes it for a stale one, while the first is
+// written and closed.
 struct TempFile {
   File file;
+  File holder;
   std::string name;  // empty while unnamed
 };
 
@@ -87,7 +92,7 @@ TempFile make_named_temp(int folder, const std::string& base) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = temp_prefix(base) + random_suffix();
     File file = File::adopt(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (file) return TempFile{std::move(file), std::move(name)};
+    if (file) return TempFile{std::move(file), File(), std::move(name)};
     if (errno != EEXIST) break;
   }
   return TempFile{};
@@ -95,20 +100,23 @@ TempFile make_named_temp(int folder, const std::string& base) {
 
 TempFile make_temp(int folder, const std::string& base) {
   File unnamed = File::adopt(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-  TempFile temp = unnamed ? TempFile{std::move(unnamed), ""} : make_named_temp(folder, base);
-  if (temp.file) ::flock(temp.file.descriptor(), LOCK_EX);
+  TempFile temp = unnamed ? TempFile{std::move(unnamed), File(), ""} : make_named_temp(folder, base);
+  if (temp.file) {
+    ::flock(temp.file.descriptor(), LOCK_EX);
+    temp.holder = File::adopt(::dup(temp.file.descriptor()));
+  }
   return temp;
 }
 
-// An unnamed file gets its temporary name only now, just before the rename.
+// An unnamed file gets its temporary name only now, right before the rename.
 bool name_temp(TempFile& temp, int folder, const std::string& base) {
   if (!temp.name.empty()) return true;
-  const std::string proc_path = "/proc/self/fd/" + std::to_string(temp.file.descriptor());
+  const std::string proc_path = "/proc/self/fd/" + std::to_string(temp.holder.descriptor());
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = temp_prefix(base) + random_suffix();
     int linked = ::linkat(AT_FDCWD, proc_path.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
     if (linked != 0 && errno == ENOENT) {
-      linked = ::linkat(temp.file.descriptor(), "", folder, name.c_str(), AT_EMPTY_PATH);
+      linked = ::linkat(temp.holder.descriptor(), "", folder, name.c_str(), AT_EMPTY_PATH);
     }
     if (linked == 0) {
       temp.name = std::move(name);
@@ -159,15 +167,52 @@ bool fill_temp(TempFile& temp, const Target& target, const struct stat* existing
   return !seam.fails(FileStep::kSync) && temp.file.sync();
 }
 
+// The temporary file's name, if it has one, removed; errno stays.
+void remove_name(int folder, TempFile& temp) {
+  if (temp.name.empty()) return;
+  const int saved = errno;
+  ::unlinkat(folder, temp.name.c_str(), 0);
+  errno = saved;
+  temp.name.clear();
+}
+
+// The signals that end the program are held back from the moment the new
+// file gets a name until it has replaced the old one, so that they cannot
+// leave the name behind (SIGKILL still can; the next save of the name
+// removes what it left).
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&ending, signal_number);
+    ::sigprocmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// Puts the temporary file in place of the target; when that fails, its
+// name goes again before the signals are let through.
+bool rename_over(TempFile& temp, int folder, const std::string& base, FaultSeam& seam) {
+  const EndingSignalsHeld held;
+  if (!name_temp(temp, folder, base)) return false;
+  if (!seam.fails(FileStep::kRename) && ::renameat(folder, temp.name.c_str(), folder, base.c_str()) == 0) {
+    return true;
+  }
+  remove_name(folder, temp);
+  return false;
+}
+
 class TempGuard {
  public:
   TempGuard(int folder, TempFile& temp) : folder_(folder), temp_(temp) {}
   ~TempGuard() {
-    if (armed_ && !temp_.name.empty()) {
-      const int saved = errno;
-      ::unlinkat(folder_, temp_.name.c_str(), 0);
-      errno = saved;
-    }
+    if (armed_) remove_name(folder_, temp_);
   }
   TempGuard(const TempGuard&) = delete;
   TempGuard& operator=(const TempGuard&) = delete;
@@ -191,18 +236,12 @@ std::optional<SaveResult> replace(const Target& target, const struct stat* exist
   TempFile temp = make_temp(folder.descriptor(), target.base);
   if (!temp.file) return SaveResult::kOpenError;
   TempGuard guard(folder.descriptor(), temp);
+  if (!temp.holder) return SaveResult::kOpenError;
   if (existing && !give_owner(temp.file.descriptor(), *existing)) return std::nullopt;
   const std::optional<std::vector<std::uint8_t>> bytes = content.bytes();
   if (!bytes || !fill_temp(temp, target, existing, *bytes, seam)) return SaveResult::kWriteError;
-  if (!name_temp(temp, folder.descriptor(), target.base)) return SaveResult::kWriteError;
-  // The lock stays until the rename, so that no other save takes the named
-  // file for a stale one in between.
-  const File lock_holder = File::adopt(::dup(temp.file.descriptor()));
   const bool closed = temp.file.close() && !seam.fails(FileStep::kClose);
-  if (!closed || seam.fails(FileStep::kRename) ||
-      ::renameat(folder.descriptor(), temp.name.c_str(), folder.descriptor(), target.base.c_str()) != 0) {
-    return SaveResult::kWriteError;
-  }
+  if (!closed || !rename_over(temp, folder.descriptor(), target.base, seam)) return SaveResult::kWriteError;
   guard.disarm();
   folder.sync();
   return SaveResult::kSaved;
