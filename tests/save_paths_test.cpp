@@ -505,6 +505,35 @@ TEST_F(FullDiskInPlace, RoundOverARoundNeedsNoRoom) {
   EXPECT_EQ(dir_.read("disk/twin"), kNew);
 }
 
+// A disk without unnamed temporary files (NFS, many FUSE file systems): the
+// new file has its short temporary name from the start, and it is gone
+// after the save, whether it worked or failed.
+class WithoutUnnamedFiles : public testing::TestWithParam<const char*> {};
+
+TEST_P(WithoutUnnamedFiles, TemporaryNameGoesAfterTheSave) {
+  const std::string fault = GetParam();
+  e2e::WorkDir dir;
+  dir.write("round.1", kOld);
+  const e2e::Run run = save(dir, "round.1", true,
+                            {{"LD_PRELOAD", ROUNDEDIT_NO_TMPFILE_SHIM},
+                             {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                             {"ROUNDEDIT_FILE_FAULT", fault}});
+  if (fault.empty()) {
+    EXPECT_TRUE(saved_quietly(run, true)) << run.error_text;
+  } else {
+    EXPECT_EQ(message_on(run, 224), kWriteError);
+  }
+  EXPECT_EQ(dir.read("round.1"), fault.empty() ? kNew : kOld);
+  EXPECT_EQ(entries(dir.path()), with_pictures({"round.1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(SavePaths, WithoutUnnamedFiles,
+                         testing::Values("", "write:70", "flush", "sync", "close", "rename"),
+                         [](const auto& info) {
+                           const std::string fault = info.param;
+                           return fault.empty() ? std::string("Saved") : fault.substr(0, fault.find(':'));
+                         });
+
 // ---------------------------------------------------------------------------
 // Temporary files of a killed save.
 
