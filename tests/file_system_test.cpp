@@ -15,6 +15,7 @@
 
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/posix_save_paths.h"
 #include "round/file_layer.h"
 #include "round/round_file.h"
 #include "support/harness.h"
@@ -231,6 +232,33 @@ TEST_F(MemoryDisk, MissingFileIsAnOpenErrorAndChangesNothing) {
   rounds::rounddata = round_from(held);
   EXPECT_EQ(rounds::file_layer::load_round("missing"), platform::LoadResult::kOpenError);
   EXPECT_EQ(rounds::rounddata, round_from(held));
+}
+
+// ---------------------------------------------------------------------------
+// The folder entry a save writes, and the temporary names it uses there.
+
+TEST(FileSystem, NameSplitsIntoTheFolderAndTheEntryItMakes) {
+  const std::pair<const char*, platform::posix_save::Target> cases[] = {
+      {"round.1", {"round.1", ".", "round.1"}},
+      {"rounds/round.1", {"rounds/round.1", "rounds", "round.1"}},
+      {"/round.1", {"/round.1", "/", "round.1"}},
+      {"a/b/c", {"a/b/c", "a/b", "c"}},
+      {"sub/", {"sub/", "sub", ""}},
+  };
+  for (const auto& [name, expected] : cases) {
+    const platform::posix_save::Target target = platform::posix_save::target_of(name);
+    EXPECT_EQ(target.folder, expected.folder) << name;
+    EXPECT_EQ(target.base, expected.base) << name;
+  }
+}
+
+TEST(FileSystem, TemporaryNamesAreShortAndTellTheirTargetApart) {
+  const std::string longest(255, 'x');
+  const std::string prefix = platform::posix_save::temp_prefix(longest);
+  EXPECT_EQ(prefix.size(), 28u);  // and 8 letters after it
+  EXPECT_TRUE(prefix.starts_with(".roundedit-"));
+  EXPECT_EQ(platform::posix_save::temp_prefix("round.1"), platform::posix_save::temp_prefix("round.1"));
+  EXPECT_NE(platform::posix_save::temp_prefix("round.1"), platform::posix_save::temp_prefix("round.2"));
 }
 
 // ---------------------------------------------------------------------------
