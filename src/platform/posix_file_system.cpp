@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -46,6 +47,26 @@ class ReadAhead : public ByteSource {
   std::array<std::uint8_t, 4096> buffer_{};
   std::size_t held_ = 0;
   std::size_t next_ = 0;
+};
+
+// A save, once begun, runs to its end before a signal that ends the
+// program takes effect, so that it cannot leave a temporary file behind or
+// stop between writing over a file and putting its old bytes back. (SIGKILL
+// still can; the next save of the name removes what it left.)
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&ending, signal_number);
+    ::sigprocmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
 };
 
 // The way a save goes, from what the name is (links not followed).
@@ -103,6 +124,7 @@ std::unique_ptr<ByteSource> PosixFileSystem::open_to_load(const std::string& nam
 }
 
 SaveResult PosixFileSystem::store(const std::string& name, const SaveContent& content) {
+  const EndingSignalsHeld held;
   const posix_save::Target target = posix_save::target_of(name);
   struct stat st {};
   bool exists = false;

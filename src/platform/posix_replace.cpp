@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -176,30 +175,9 @@ void remove_name(int folder, TempFile& temp) {
   temp.name.clear();
 }
 
-// The signals that end the program are held back from the moment the new
-// file gets a name until it has replaced the old one, so that they cannot
-// leave the name behind (SIGKILL still can; the next save of the name
-// removes what it left).
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&ending, signal_number);
-    ::sigprocmask(SIG_BLOCK, &ending, &previous_);
-  }
-  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
 // Puts the temporary file in place of the target; when that fails, its
-// name goes again before the signals are let through.
+// name goes at once.
 bool rename_over(TempFile& temp, int folder, const std::string& base, FaultSeam& seam) {
-  const EndingSignalsHeld held;
   if (!name_temp(temp, folder, base)) return false;
   if (!seam.fails(FileStep::kRename) && ::renameat(folder, temp.name.c_str(), folder, base.c_str()) == 0) {
     return true;
