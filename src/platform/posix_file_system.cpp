@@ -58,7 +58,8 @@ class EndingSignalsHeld {
   EndingSignalsHeld() {
     sigset_t ending;
     sigemptyset(&ending);
-    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&ending, signal_number);
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+      sigaddset(&ending, signal_number);
     ::sigprocmask(SIG_BLOCK, &ending, &previous_);
   }
   ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
@@ -102,7 +103,8 @@ SavePath choose_path(const posix_save::Target& target, struct stat& st, bool& ex
     const bool creatable = errno == ENOENT && posix_save::folder_takes_new_file(target.folder);
     return creatable ? SavePath::kReplace : SavePath::kRefuse;
   }
-  if (S_ISLNK(st.st_mode)) return link_leads_to_file(target.name) ? SavePath::kInPlace : SavePath::kRefuse;
+  if (S_ISLNK(st.st_mode))
+    return link_leads_to_file(target.name) ? SavePath::kInPlace : SavePath::kRefuse;
   if (S_ISREG(st.st_mode)) return path_for_regular_file(target, st);
   return SavePath::kRefuse;  // a folder, device, FIFO or socket is never touched
 }

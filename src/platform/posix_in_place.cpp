@@ -40,7 +40,8 @@ bool may_overwrite(const File& file, struct stat& st) {
 // A full disk fails here, before any byte is written. A file system that
 // cannot reserve is written all the same.
 bool reserve(const File& file, std::size_t length) {
-  if (::fallocate(file.descriptor(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0) return true;
+  if (::fallocate(file.descriptor(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) == 0)
+    return true;
   return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL;
 }
 

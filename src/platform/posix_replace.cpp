@@ -46,7 +46,8 @@ bool same_file(const struct stat& a, const struct stat& b) {
 // its rename: nobody holds its lock any more (a live save holds it from the
 // moment its file exists until it is renamed or removed).
 void remove_if_stale(int folder, const std::string& name) {
-  File file = File::adopt(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  File file =
+      File::adopt(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st {};
   if (!file || ::fstat(file.descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   if (::flock(file.descriptor(), LOCK_EX | LOCK_NB) != 0) return;
@@ -90,7 +91,8 @@ struct TempFile {
 TempFile make_named_temp(int folder, const std::string& base) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = temp_prefix(base) + random_suffix();
-    File file = File::adopt(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    File file =
+        File::adopt(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (file) return TempFile{std::move(file), File(), std::move(name)};
     if (errno != EEXIST) break;
   }
@@ -99,7 +101,8 @@ TempFile make_named_temp(int folder, const std::string& base) {
 
 TempFile make_temp(int folder, const std::string& base) {
   File unnamed = File::adopt(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-  TempFile temp = unnamed ? TempFile{std::move(unnamed), File(), ""} : make_named_temp(folder, base);
+  TempFile temp =
+      unnamed ? TempFile{std::move(unnamed), File(), ""} : make_named_temp(folder, base);
   if (temp.file) {
     ::flock(temp.file.descriptor(), LOCK_EX);
     temp.holder = File::adopt(::dup(temp.file.descriptor()));
@@ -132,7 +135,8 @@ void copy_extended_attributes(const std::string& from, int to) {
   if (list_bytes <= 0) return;
   std::vector<char> names(static_cast<std::size_t>(list_bytes));
   const ssize_t got = ::llistxattr(from.c_str(), names.data(), names.size());
-  for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(std::string_view(names.data() + at).size()) + 1) {
+  for (ssize_t at = 0; at < got;
+       at += static_cast<ssize_t>(std::string_view(names.data() + at).size()) + 1) {
     const char* name = names.data() + at;
     const ssize_t value_bytes = ::lgetxattr(from.c_str(), name, nullptr, 0);
     if (value_bytes < 0) continue;
@@ -179,7 +183,8 @@ void remove_name(int folder, TempFile& temp) {
 // name goes at once.
 bool rename_over(TempFile& temp, int folder, const std::string& base, FaultSeam& seam) {
   if (!name_temp(temp, folder, base)) return false;
-  if (!seam.fails(FileStep::kRename) && ::renameat(folder, temp.name.c_str(), folder, base.c_str()) == 0) {
+  if (!seam.fails(FileStep::kRename) &&
+      ::renameat(folder, temp.name.c_str(), folder, base.c_str()) == 0) {
     return true;
   }
   remove_name(folder, temp);
@@ -204,7 +209,9 @@ class TempGuard {
 
 }  // namespace
 
-std::string temp_prefix(std::string_view base) { return std::string(kTempTag) + hash_of(base) + "-"; }
+std::string temp_prefix(std::string_view base) {
+  return std::string(kTempTag) + hash_of(base) + "-";
+}
 
 std::optional<SaveResult> replace(const Target& target, const struct stat* existing,
                                   const SaveContent& content, FaultSeam& seam) {
@@ -219,7 +226,8 @@ std::optional<SaveResult> replace(const Target& target, const struct stat* exist
   const std::optional<std::vector<std::uint8_t>> bytes = content.bytes();
   if (!bytes || !fill_temp(temp, target, existing, *bytes, seam)) return SaveResult::kWriteError;
   const bool closed = temp.file.close() && !seam.fails(FileStep::kClose);
-  if (!closed || !rename_over(temp, folder.descriptor(), target.base, seam)) return SaveResult::kWriteError;
+  if (!closed || !rename_over(temp, folder.descriptor(), target.base, seam))
+    return SaveResult::kWriteError;
   guard.disarm();
   folder.sync();
   return SaveResult::kSaved;

@@ -11,12 +11,12 @@ namespace {
 
 using OpenAt = int (*)(int, const char*, int, ...);
 
-int forward(const char* symbol, int folder, const char* path, int flags, mode_t mode) {
+int forward(int folder, const char* path, int flags, mode_t mode) {
   if ((flags & O_TMPFILE) == O_TMPFILE) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  static const auto real = reinterpret_cast<OpenAt>(::dlsym(RTLD_NEXT, symbol));
+  static const auto real = reinterpret_cast<OpenAt>(::dlsym(RTLD_NEXT, "openat"));
   return real(folder, path, flags, mode);
 }
 
@@ -32,13 +32,8 @@ extern "C" int openat(int folder, const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
-  return forward("openat", folder, path, flags, mode);
+  return forward(folder, path, flags, mode);
 }
 
-extern "C" int openat64(int folder, const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = mode_argument(flags, arguments);
-  va_end(arguments);
-  return forward("openat64", folder, path, flags, mode);
-}
+// The same function: on 64-bit glibc both names open the same way.
+extern "C" int openat64(int folder, const char* path, int flags, ...) __attribute__((alias("openat")));
