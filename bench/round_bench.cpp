@@ -78,18 +78,24 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-void BM_LoadAndSaveRoundFile(benchmark::State& state) {
-  const TempFolder folder;
-  if (!folder.ok()) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
+// A full round saved once as "round.1" in `folder` (with a hard-linked twin
+// when `twin`), so that every timed save goes over an existing file. False,
+// with the benchmark skipped, when that fails.
+bool first_round_saved(benchmark::State& state, const TempFolder& folder, bool twin) {
   const std::string name = folder.file("round.1");
   fill_every_cell();
-  if (rounds::file_layer::save_round(name) != rounds::file_layer::SaveResult::kSaved) {
-    state.SkipWithError("first save failed");
-    return;
-  }
+  const bool ready =
+      folder.ok() &&
+      rounds::file_layer::save_round(name) == rounds::file_layer::SaveResult::kSaved &&
+      (!twin || ::link(name.c_str(), folder.file("twin").c_str()) == 0);
+  if (!ready) state.SkipWithError("no first save");
+  return ready;
+}
+
+void BM_LoadAndSaveRoundFile(benchmark::State& state) {
+  const TempFolder folder;
+  if (!first_round_saved(state, folder, false)) return;
+  const std::string name = folder.file("round.1");
   for (auto _ : state) {
     using rounds::file_layer::LoadResult;
     using rounds::file_layer::SaveResult;
@@ -103,5 +109,23 @@ void BM_LoadAndSaveRoundFile(benchmark::State& state) {
   rounds::ClearRound();
 }
 BENCHMARK(BM_LoadAndSaveRoundFile)->Unit(benchmark::kMicrosecond);
+
+// One save over an existing round on each path: a file with one link is
+// replaced (two syncs: the new file, then the folder), a hard-linked one is
+// written in place (one sync).
+void BM_SaveRoundFile(benchmark::State& state, bool in_place) {
+  const TempFolder folder;
+  if (!first_round_saved(state, folder, in_place)) return;
+  const std::string name = folder.file("round.1");
+  for (auto _ : state) {
+    if (rounds::file_layer::save_round(name) != rounds::file_layer::SaveResult::kSaved) {
+      state.SkipWithError("save failed");
+      break;
+    }
+  }
+  rounds::ClearRound();
+}
+BENCHMARK_CAPTURE(BM_SaveRoundFile, replace, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveRoundFile, in_place, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

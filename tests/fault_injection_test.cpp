@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"RenameFails", "round.1", true, "Oh,No! Write error!",
               {{"ROUNDEDIT_FILE_FAULT", "rename"}}, good_file},
         Fault{"ReadOnlyTarget", "round.1", true, "Oh,No! Open error!", {}, read_only_file},
-        Fault{"ReadOnlyFolder", "ro/round.1", true, "Oh,No! Open error!", {}, read_only_folder},
+        // A writable file in it is written in place; a new one cannot be made.
+        Fault{"ReadOnlyFolder", "ro/new.1", false, "Oh,No! Open error!", {}, read_only_folder},
         Fault{"TargetIsAFolder", "adir", false, "Oh,No! Open error!", {}, folder_under_name}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 

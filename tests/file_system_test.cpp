@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/posix_save_paths.h"
 #include "round/file_layer.h"
 #include "round/round_file.h"
 #include "support/harness.h"
@@ -233,6 +235,33 @@ TEST_F(MemoryDisk, MissingFileIsAnOpenErrorAndChangesNothing) {
 }
 
 // ---------------------------------------------------------------------------
+// The folder entry a save writes, and the temporary names it uses there.
+
+TEST(FileSystem, NameSplitsIntoTheFolderAndTheEntryItMakes) {
+  const std::pair<const char*, platform::posix_save::Target> cases[] = {
+      {"round.1", {"round.1", ".", "round.1"}},
+      {"rounds/round.1", {"rounds/round.1", "rounds", "round.1"}},
+      {"/round.1", {"/round.1", "/", "round.1"}},
+      {"a/b/c", {"a/b/c", "a/b", "c"}},
+      {"sub/", {"sub/", "sub", ""}},
+  };
+  for (const auto& [name, expected] : cases) {
+    const platform::posix_save::Target target = platform::posix_save::target_of(name);
+    EXPECT_EQ(target.folder, expected.folder) << name;
+    EXPECT_EQ(target.base, expected.base) << name;
+  }
+}
+
+TEST(FileSystem, TemporaryNamesAreShortAndTellTheirTargetApart) {
+  const std::string longest(255, 'x');
+  const std::string prefix = platform::posix_save::temp_prefix(longest);
+  EXPECT_EQ(prefix.size(), 28u);  // and 8 letters after it
+  EXPECT_TRUE(prefix.starts_with(".roundedit-"));
+  EXPECT_EQ(platform::posix_save::temp_prefix("round.1"), platform::posix_save::temp_prefix("round.1"));
+  EXPECT_NE(platform::posix_save::temp_prefix("round.1"), platform::posix_save::temp_prefix("round.2"));
+}
+
+// ---------------------------------------------------------------------------
 // The RAII file.
 
 bool descriptor_open(int descriptor) { return ::fcntl(descriptor, F_GETFD) != -1; }
@@ -269,10 +298,14 @@ TEST(File, ReadsFewerOnlyAtTheEndAndCreateEmptiesTheFile) {
   EXPECT_EQ(file.read(record), 0u);
 }
 
-TEST(File, FolderOrMissingNameOpensNothingAndSaysWhy) {
+// A FIFO is refused at once instead of waiting for a writer.
+TEST(File, OnlyARegularFileOpensToReadAndErrnoSaysWhy) {
   e2e::WorkDir dir;
   std::filesystem::create_directory(dir.file("sub"));
-  const std::pair<const char*, int> cases[] = {{"sub", EISDIR}, {"missing", ENOENT}};
+  ::mkfifo(dir.file("fifo").c_str(), 0666);
+  std::filesystem::create_symlink("sub", dir.file("link"));
+  const std::pair<const char*, int> cases[] = {
+      {"sub", EISDIR}, {"missing", ENOENT}, {"fifo", EINVAL}, {"link", EISDIR}};
   for (const auto& [name, error_number] : cases) {
     errno = 0;
     EXPECT_FALSE(platform::File::open_to_read(dir.file(name).string())) << name;

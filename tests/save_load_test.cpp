@@ -3,9 +3,7 @@
 // without the question, and a broken read leaves the round alone).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +20,7 @@
 #include "round/save_load.h"
 #include "support/harness.h"
 #include "support/round_keys.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -185,29 +184,14 @@ TEST(SaveLoad, WriteFaultOnANewNameLeavesNoFile) {
 class FullDisk : public testing::Test {
  protected:
   void SetUp() override {
-    disk_ = s_.dir.file("disk");
-    fs::create_directory(disk_);
-    if (::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=8k") != 0) {
-      GTEST_SKIP() << "cannot mount a tmpfs here";
-    }
-    mounted_ = true;
+    if (!small_disk_.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
     s_.dir.write("disk/round.1", s_.good);
-    fill_disk();
-  }
-  void TearDown() override {
-    if (mounted_) ::umount(disk_.c_str());
-  }
-  void fill_disk() const {
-    const int fd = ::open((disk_ / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
-    const std::vector<char> chunk(512, 'f');
-    while (::write(fd, chunk.data(), chunk.size()) > 0) {
-    }
-    ::close(fd);
+    small_disk_.fill();
   }
 
   Saving s_;
-  fs::path disk_;
-  bool mounted_ = false;
+  fs::path disk_ = s_.dir.file("disk");
+  e2e::SmallDisk small_disk_{disk_};
 };
 
 TEST_F(FullDisk, ReplacingKeepsTheOldFile) {
@@ -237,15 +221,18 @@ TEST(SaveLoad, ReadOnlyFolderGivesTheOpenError) {
   EXPECT_TRUE(entries(s.dir.file("ro")).empty());
 }
 
-// The file itself may be written, but no temporary file can be made beside it.
-TEST(SaveLoad, WritableFileInAReadOnlyFolderGivesTheOpenError) {
+// The file itself may be written, but no new file can be made beside it: it
+// is written in place, as the old program did.
+TEST(SaveLoad, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
   Saving s;
   fs::create_directory(s.dir.file("ro"));
   s.dir.write("ro/round.1", s.good);
   ::chmod(s.dir.file("ro").c_str(), 0555);
-  const e2e::Run run = s.save("ro/round.1", "1");
-  expect_message(run, kOpenError, 224);
-  EXPECT_EQ(s.dir.read("ro/round.1"), s.good);
+  const e2e::Run run = e2e::run_editor(
+      s.dir, s.save_keys("ro/round.1", "1") + "0\r" + e2e::quit_keys());
+  ASSERT_EQ(run.status, 0) << run.error_text;
+  EXPECT_EQ(round_keys::sound_events(run.log), round_keys::beeps(1));
+  EXPECT_EQ(s.dir.read("ro/round.1"), s.fresh);
   EXPECT_EQ(entries(s.dir.file("ro")), (std::set<std::string>{"round.1"}));
 }
 

@@ -14,8 +14,8 @@ struct NamedStep {
 
 constexpr NamedStep kSteps[] = {
     {"write:", FileStep::kWrite, true}, {"read:", FileStep::kRead, true},
-    {"flush", FileStep::kFlush, false}, {"close", FileStep::kClose, false},
-    {"rename", FileStep::kRename, false},
+    {"flush", FileStep::kFlush, false}, {"sync", FileStep::kSync, false},
+    {"close", FileStep::kClose, false}, {"rename", FileStep::kRename, false},
 };
 
 }  // namespace

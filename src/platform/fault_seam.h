@@ -1,8 +1,9 @@
 // The fault seam of the file system, for fault-injection tests: one step of
 // a save or load fails as a full or broken disk would. ROUNDEDIT_FILE_FAULT
 // names the step: "write:N" (the N-th record write of a save, counted from
-// 1), "flush", "close", "rename" or "read:N" (the N-th record read of a
-// load).
+// 1), "flush" (the bytes leave for the file), "sync", "close", "rename"
+// (the step that puts the new bytes in place: the rename, or the cut of a
+// save in place) or "read:N" (the N-th record read of a load).
 #pragma once
 
 #include <functional>
@@ -11,7 +12,7 @@
 
 namespace platform {
 
-enum class FileStep { kWrite, kRead, kFlush, kClose, kRename };
+enum class FileStep { kWrite, kRead, kFlush, kSync, kClose, kRename };
 
 class FaultSeam {
  public:

@@ -13,13 +13,25 @@ File File::adopt(int descriptor) { return File(descriptor < 0 ? -1 : descriptor,
 
 File File::standard_input() { return File(STDIN_FILENO, false); }
 
+namespace {
+
+// What may be read as a round or a picture: a regular file. A folder opens
+// for reading here, a FIFO would block the open or the read for ever, a
+// device may be endless or do something when opened.
+bool refuse_unless_regular(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return false;
+  errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  return true;
+}
+
+}  // namespace
+
 File File::open_to_read(const std::string& path) {
-  File file = adopt(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
-  if (file && ::fstat(file.descriptor_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    file = File();
-    errno = EISDIR;
-  }
+  // Looked at first, so that no FIFO or device is ever opened.
+  if (::stat(path.c_str(), &st) != 0 || refuse_unless_regular(st)) return File();
+  File file = adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file && (::fstat(file.descriptor_, &st) != 0 || refuse_unless_regular(st))) return File();
   return file;
 }
 

@@ -19,8 +19,9 @@ class File final : public ByteSource, public ByteSink {
   static File adopt(int descriptor);
   // Standard input, which is never closed.
   static File standard_input();
-  // An existing file to read; empty when it cannot be opened or is a
-  // folder (which opens for reading here but is no file), errno telling why.
+  // An existing regular file to read, opened without waiting; empty when it
+  // cannot be opened or is anything else (a folder, FIFO, socket or
+  // device), errno telling why (EISDIR for a folder, EINVAL for the rest).
   static File open_to_read(const std::string& path);
   // Created, or emptied when it exists, to write (the "wb" of old).
   static File create(const std::string& path);

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/posix_save_paths.h"
 
 namespace platform {
 namespace {
@@ -47,78 +49,64 @@ class ReadAhead : public ByteSource {
   std::size_t next_ = 0;
 };
 
-std::string parent_folder(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string base_name(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The file a save replaces: a link is followed to what it names, so the
-// link itself stays.
-std::string follow_links(std::string path) {
-  for (int hop = 0; hop < 40; ++hop) {
-    std::vector<char> target(4096);
-    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size() - 1);
-    if (n < 0) return path;
-    const std::string next(target.data(), static_cast<std::size_t>(n));
-    path = (next.front() == '/') ? next : parent_folder(path) + "/" + next;
+// A save, once begun, runs to its end before a signal that ends the
+// program takes effect, so that it cannot leave a temporary file behind or
+// stop between writing over a file and putting its old bytes back. (SIGKILL
+// still can; the next save of the name removes what it left.)
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+      sigaddset(&ending, signal_number);
+    ::sigprocmask(SIG_BLOCK, &ending, &previous_);
   }
-  return path;
+  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The way a save goes, from what the name is (links not followed).
+enum class SavePath { kReplace, kInPlace, kRefuse };
+
+// A round whose owner write bit is off is protected even from root.
+bool owner_may_write(const std::string& name, const struct stat& st) {
+  return (st.st_mode & S_IWUSR) != 0 && ::access(name.c_str(), W_OK) == 0;
 }
 
-mode_t new_file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// Whether the save may replace an existing target, and with which mode.
-// A read-only round is protected even from root.
-bool target_writable(const struct stat& st, const std::string& path) {
-  if (S_ISDIR(st.st_mode)) return false;
-  if ((st.st_mode & S_IWUSR) == 0) return false;
-  return ::access(path.c_str(), W_OK) == 0;
-}
-
-// The temporary file is made in the folder, so the folder must take new
-// files; its owner write bit counts even for root, as the target's does.
-bool folder_writable(const std::string& folder) {
+// What a link leads to, as the kernel follows it, must be a regular file
+// or nothing yet; a loop, a protected link or anything else is refused
+// before it is opened.
+bool link_leads_to_file(const std::string& name) {
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_IWUSR) == 0) return false;
-  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+  if (::stat(name.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+  return errno == ENOENT;
 }
 
-void sync_folder(const std::string& folder) {
-  File handle = File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (handle) handle.sync();
-}
-
-// The mode the saved file gets: the replaced file's, or a new file's.
-std::optional<mode_t> saved_file_mode(const std::string& target) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
-    if (!target_writable(st, target)) return std::nullopt;
-    return st.st_mode & 07777;
+SavePath path_for_regular_file(const posix_save::Target& target, const struct stat& st) {
+  if (!owner_may_write(target.name, st)) return SavePath::kRefuse;
+  // A new file would split the links, lose the owner or not be made at all.
+  if (st.st_nlink > 1 || !posix_save::owner_keepable(st) ||
+      !posix_save::folder_takes_new_file(target.folder)) {
+    return SavePath::kInPlace;
   }
-  if (errno != ENOENT) return std::nullopt;
-  return new_file_mode();
+  return SavePath::kReplace;
 }
 
-// The temporary file written, flushed, given its mode, synced and closed;
-// the close happens whatever failed before it.
-bool write_temp_file(File& temp, const SaveContent& content, mode_t mode, FaultSeam& seam) {
-  const std::optional<std::vector<std::uint8_t>> bytes = content.bytes();
-  bool ok = bytes.has_value() && !seam.fails(FileStep::kFlush) && temp.write(*bytes);
-  ok = ok && ::fchmod(temp.descriptor(), mode) == 0;
-  ok = ok && temp.sync();
-  const bool closed = temp.close() && !seam.fails(FileStep::kClose);
-  return ok && closed;
+SavePath choose_path(const posix_save::Target& target, struct stat& st, bool& exists) {
+  exists = ::lstat(target.name.c_str(), &st) == 0;
+  if (!exists) {
+    const bool creatable = errno == ENOENT && posix_save::folder_takes_new_file(target.folder);
+    return creatable ? SavePath::kReplace : SavePath::kRefuse;
+  }
+  if (S_ISLNK(st.st_mode))
+    return link_leads_to_file(target.name) ? SavePath::kInPlace : SavePath::kRefuse;
+  if (S_ISREG(st.st_mode)) return path_for_regular_file(target, st);
+  return SavePath::kRefuse;  // a folder, device, FIFO or socket is never touched
 }
 
 }  // namespace
@@ -126,7 +114,9 @@ bool write_temp_file(File& temp, const SaveContent& content, mode_t mode, FaultS
 bool PosixFileSystem::exists(const std::string& name) {
   struct stat st {};
   if (::stat(name.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
-  return ::lstat(name.c_str(), &st) == 0;  // a link that names nothing yet
+  // A link that names nothing yet counts; a loop of links is no file, and
+  // the save then gives the open error without asking.
+  return errno != ELOOP && ::lstat(name.c_str(), &st) == 0;
 }
 
 std::unique_ptr<ByteSource> PosixFileSystem::open_to_load(const std::string& name) {
@@ -136,23 +126,22 @@ std::unique_ptr<ByteSource> PosixFileSystem::open_to_load(const std::string& nam
 }
 
 SaveResult PosixFileSystem::store(const std::string& name, const SaveContent& content) {
-  const std::string target = follow_links(name);
-  const std::optional<mode_t> mode = saved_file_mode(target);
-  if (!mode) return SaveResult::kOpenError;
-  const std::string folder = parent_folder(target);
-  if (!folder_writable(folder)) return SaveResult::kOpenError;
-  std::string temp_name = folder + "/." + base_name(target) + ".XXXXXX";
-  File temp = File::adopt(::mkstemp(temp_name.data()));
-  if (!temp) return SaveResult::kOpenError;
-  if (!write_temp_file(temp, content, *mode, seam()) || seam().fails(FileStep::kRename) ||
-      ::rename(temp_name.c_str(), target.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temp_name.c_str());
-    errno = saved;
-    return SaveResult::kWriteError;
+  const EndingSignalsHeld held;
+  const posix_save::Target target = posix_save::target_of(name);
+  struct stat st {};
+  bool exists = false;
+  switch (choose_path(target, st, exists)) {
+    case SavePath::kRefuse:
+      return SaveResult::kOpenError;
+    case SavePath::kInPlace:
+      return posix_save::overwrite_in_place(target, content, seam());
+    case SavePath::kReplace:
+      break;
   }
-  sync_folder(folder);
-  return SaveResult::kSaved;
+  if (const auto replaced = posix_save::replace(target, exists ? &st : nullptr, content, seam())) {
+    return *replaced;
+  }
+  return posix_save::overwrite_in_place(target, content, seam());
 }
 
 std::unique_ptr<FileSystem> make_host_file_system() {
@@ -160,3 +149,29 @@ std::unique_ptr<FileSystem> make_host_file_system() {
 }
 
 }  // namespace platform
+
+namespace platform::posix_save {
+
+Target target_of(const std::string& name) {
+  const auto slash = name.find_last_of('/');
+  if (slash == std::string::npos) return Target{name, ".", name};
+  return Target{name, slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
+}
+
+bool folder_takes_new_file(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || (st.st_mode & S_IWUSR) == 0) return false;
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool owner_keepable(const struct stat& st) {
+  if (::geteuid() == 0) return true;
+  if (st.st_uid != ::geteuid()) return false;
+  if (st.st_gid == ::getegid()) return true;
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+  const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+  return std::find(groups.begin(), groups.begin() + std::max(count, 0), st.st_gid) !=
+         groups.begin() + std::max(count, 0);
+}
+
+}  // namespace platform::posix_save

@@ -15,9 +15,11 @@ class PosixFileSystem : public FileSystem {
 
  protected:
   std::unique_ptr<ByteSource> open_to_load(const std::string& name) override;
-  // The new bytes go to a temporary file in the target's folder, which is
-  // flushed, synced and renamed over the target (through a link, onto the
-  // file it names), keeping the target's permission bits.
+  // A regular file with one link, whose owner the save can keep, in a
+  // folder that takes a new file, is replaced by a new file; a link, a file
+  // with more links, one whose owner cannot be kept, or one in a folder that
+  // takes no new file is written in place (platform/posix_save_paths.h).
+  // Anything else (a folder, device, FIFO, socket, link loop) is refused.
   SaveResult store(const std::string& name, const SaveContent& content) override;
 };
 
