@@ -10,7 +10,6 @@
 #include <deque>
 #include <string_view>
 
-#include "platform/browser_file_system.h"
 #include "platform/browser_keys.h"
 #include "platform/browser_picture.h"
 
@@ -51,13 +50,10 @@ namespace {
 
 class BrowserBackend final : public Backend {
  public:
-  // The page's folder comes with the page: the backend brings its own
-  // file system.
   BrowserBackend() {
     // emscripten 3.1.6 starts the process with umask 0777, which gives every
     // saved round mode 0: it could not be read back.
     ::umask(022);
-    install_file_system(make_browser_file_system());
   }
 
   void open() override { roundedit_page_open(); }

@@ -1,16 +1,28 @@
-// The editor's folder in the browser: emscripten's POSIX layer over the
-// folder the page mounts from IndexedDB (IDBFS). The save's fsync already
-// awaits the store (emscripten's fd_sync under ASYNCIFY); the page is told
-// after every save as well, so that it lists the new file and writes the
-// folder back itself should a save ever stop syncing.
+// The editor's folder in the browser: emscripten's in-memory file system
+// over the folder the page mounts from IndexedDB (IDBFS). The host's own
+// file system of the browser build, in place of the POSIX one, whose
+// Linux-only ways (hard links, owners, extended attributes, reserved space)
+// mean nothing there.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/file_system.h"
 
 namespace platform {
 
-std::unique_ptr<FileSystem> make_browser_file_system();
+class BrowserFileSystem final : public FileSystem {
+ public:
+  explicit BrowserFileSystem(FaultSeam seam) : FileSystem(std::move(seam)) {}
+  bool exists(const std::string& name) override;
+
+ protected:
+  std::unique_ptr<ByteSource> open_to_load(const std::string& name) override;
+  // The new bytes go to a temporary file beside the target, which replaces
+  // it once completely written; then the folder is synced, which awaits the
+  // store (emscripten's fd_sync under ASYNCIFY), and the page is told.
+  SaveResult store(const std::string& name, const SaveContent& content) override;
+};
 
 }  // namespace platform

@@ -161,8 +161,10 @@ describe('the browser build', () => {
     // Readable again: emscripten's umask of 0777 would have made it mode 0.
     assert.equal(await page.evaluate(() => Module.FS.stat('/rounds/round.1').mode & 0o777), 0o644);
     await assertBeepAsLogged(page, expected.log);
-    await page.evaluate(() => window.roundedit.synced());
+    assert.deepEqual(await page.evaluate(() => Module.FS.readdir('/rounds').sort()),
+                     ['.', '..', 'round.1'], 'a temporary file was left');
 
+    // No wait for the page's own sync: the save itself awaited the store.
     await page.reload();
     await waitUntilRunning(page);
     assertSameBytes(await readWorkFile(page, 'round.1'), expected.files['round.1'],
