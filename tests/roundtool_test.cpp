@@ -375,12 +375,12 @@ TEST(RoundtoolRender, APictureThatHoldsTheSameBytesIsLeftAlone) {
   ASSERT_EQ(run_tool(dir.path(), {"render", "r"}).status, 0);
   const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
   fs::last_write_time(dir.file("r.png"), long_ago);
-  ASSERT_EQ(run_tool(dir.path(), {"render", "r"}).status, 0);
+  ASSERT_EQ(run_tool(dir.path(), {"render", "r", "--force"}).status, 0);
   EXPECT_EQ(fs::last_write_time(dir.file("r.png")), long_ago);
 
   const Bytes before = dir.read("r.png");
   dir.write("r", bytes_of(random_round(9)));
-  ASSERT_EQ(run_tool(dir.path(), {"render", "r"}).status, 0);
+  ASSERT_EQ(run_tool(dir.path(), {"render", "r", "--force"}).status, 0);
   EXPECT_NE(dir.read("r.png"), before);
   EXPECT_NE(fs::last_write_time(dir.file("r.png")), long_ago);
 }
@@ -438,7 +438,7 @@ TEST(RoundtoolRender, ProgressBarOnATerminalForManyFiles) {
     dir.write("r" + std::to_string(i), Bytes(931, 0));
     args.push_back("r" + std::to_string(i));
   }
-  args.insert(args.end(), {"-o", "out"});
+  args.insert(args.end(), {"-o", "out", "--force"});
   const ToolRun on_terminal = run_tool(dir.path(), args, "", true);
   EXPECT_EQ(on_terminal.status, 0);
   EXPECT_NE(on_terminal.err.find("12/12"), std::string::npos) << on_terminal.err;
@@ -573,10 +573,10 @@ TEST(RoundtoolCheck, LengthAndExitStatus) {
   ToolRun run = run_tool(dir.path(), {"check", "clean"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
-  run = run_tool(dir.path(), {"check", "clean", "short", "long"});
+  run = run_tool(dir.path(), {"check", "clean", "short", "long", "--any-size"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "short: length 930 bytes, not 931\nlong: length 1000 bytes, not 931\n");
-  run = run_tool(dir.path(), {"check", "short", "missing"});
+  run = run_tool(dir.path(), {"check", "short", "missing", "--any-size"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "short: length 930 bytes, not 931\n");
   EXPECT_TRUE(one_error_line(run, "cannot read missing: No such file or directory"));
@@ -620,8 +620,8 @@ TEST(RoundtoolJson, RoundTripsEveryByteValue) {
   for (unsigned seed : {1u, 2u, 3u}) {
     const Bytes original = bytes_of(random_round(seed));
     dir.write("r", original);
-    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
-    ASSERT_EQ(run_tool(dir.path(), {"import", "r.json", "-o", "back"}).status, 0);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json", "--force"}).status, 0);
+    ASSERT_EQ(run_tool(dir.path(), {"import", "r.json", "-o", "back", "--force"}).status, 0);
     EXPECT_EQ(dir.read("back"), original) << "seed " << seed;
   }
   // Standard output and standard input give the same.
@@ -687,7 +687,7 @@ TEST(RoundtoolJson, ImportRefusesAndNamesThePlace) {
     nlohmann::json document = valid;
     refusal.change(document);
     dir.write("target", Bytes{1, 2, 3});
-    const ToolRun run = run_tool(dir.path(), {"import", "-", "-o", "target"}, document.dump());
+    const ToolRun run = run_tool(dir.path(), {"import", "-", "-o", "target", "--force"}, document.dump());
     EXPECT_EQ(run.status, 2) << refusal.what;
     EXPECT_TRUE(one_error_line(run, "-: " + refusal.message)) << refusal.what;
     EXPECT_EQ(dir.read("target"), (Bytes{1, 2, 3})) << refusal.what;
@@ -696,7 +696,7 @@ TEST(RoundtoolJson, ImportRefusesAndNamesThePlace) {
   std::string deep = valid.dump();
   const std::string first_cell = valid["rows"][0][0].dump();
   deep.replace(deep.find(first_cell), first_cell.size(), std::string(1000000, '[') + std::string(1000000, ']'));
-  const ToolRun nested = run_tool(dir.path(), {"import", "-", "-o", "target"}, deep);
+  const ToolRun nested = run_tool(dir.path(), {"import", "-", "-o", "target", "--force"}, deep);
   EXPECT_EQ(nested.status, 2);
   EXPECT_TRUE(one_error_line(nested, "-: rows[0][0]: an array is not an object of seven fields"));
 
@@ -704,7 +704,7 @@ TEST(RoundtoolJson, ImportRefusesAndNamesThePlace) {
   nlohmann::json annotated = valid;
   annotated["rows"][0][0]["note"] = "start";
   annotated["author"] = "someone";
-  EXPECT_EQ(run_tool(dir.path(), {"import", "-", "-o", "target"}, annotated.dump()).status, 0);
+  EXPECT_EQ(run_tool(dir.path(), {"import", "-", "-o", "target", "--force"}, annotated.dump()).status, 0);
   EXPECT_EQ(dir.read("target"), dir.read("r"));
 }
 
@@ -885,7 +885,7 @@ TEST(RoundtoolCommandLine, UsageErrorsAreOneLine) {
   dir.write("r", Bytes(931, 0));
   const std::vector<std::vector<std::string>> mistakes{
       {}, {"frobnicate"}, {"render"}, {"render", "r", "--scale", "0"}, {"render", "r", "--scale", "x"},
-      {"show", "r", "extra"}, {"diff", "r"}, {"import", "x.json"}, {"pictures"}, {"pictures", "pack", "art"},
+      {"show"}, {"diff", "r"}, {"import", "x.json"}, {"pictures"}, {"pictures", "pack", "art"},
       {"check", "--bogus", "r"}};
   for (const auto& args : mistakes) {
     const ToolRun run = run_tool(dir.path(), args);
