@@ -27,104 +27,21 @@
 
 #include "round/round_file.h"
 #include "support/harness.h"
+#include "support/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2e::Bytes;
 using e2e::WorkDir;
+using e2e::ToolRun;
+using e2e::lines_of;
+using e2e::one_error_line;
+using e2e::read_text;
+using e2e::run_tool;
+using e2e::has_hidden_files;
 using rounds::RoundCell;
 using rounds::RoundData;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> tool_argv(const std::vector<std::string>& args) {
-  std::vector<std::string> words;
-  // The same checker that the editor's runs go under, when one is set.
-  if (const char* wrapper = std::getenv("ROUNDEDIT_TEST_WRAPPER")) {
-    std::istringstream split(wrapper);
-    for (std::string word; split >> word;) words.push_back(word);
-  }
-  words.emplace_back(ROUNDTOOL_BINARY);
-  words.insert(words.end(), args.begin(), args.end());
-  return words;
-}
-
-[[noreturn]] void exec_tool(const fs::path& dir, const std::vector<std::string>& args, int in, int out,
-                            int err) {
-  if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-  if (::chdir(dir.c_str()) != 0) ::_exit(126);
-  std::vector<std::string> words = tool_argv(args);
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  ::execvp(argv[0], argv.data());
-  ::_exit(127);
-}
-
-int wait_for(pid_t child) {
-  int wait_status = 0;
-  ::waitpid(child, &wait_status, 0);
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-}
-
-// Runs roundtool in `dir`; `input` is its standard input. With
-// `terminal_stderr`, standard error is a pseudo-terminal.
-ToolRun run_tool(const fs::path& dir, const std::vector<std::string>& args, const std::string& input = "",
-                 bool terminal_stderr = false) {
-  const WorkDir io(WorkDir::Pictures::kNone);
-  std::ofstream(io.file("in"), std::ios::binary) << input;
-  const int in = ::open(io.file("in").c_str(), O_RDONLY);
-  const int out = ::open(io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int terminal = -1;
-  if (terminal_stderr) {
-    ::close(err);
-    if (::openpty(&terminal, &err, nullptr, nullptr, nullptr) != 0) return {};
-  }
-  const pid_t child = ::fork();
-  if (child == 0) exec_tool(dir, args, in, out, err);
-  ::close(in);
-  ::close(out);
-  ::close(err);
-  ToolRun run;
-  if (terminal >= 0) {
-    // The terminal holds only so much; read it while the tool writes.
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) run.err.append(chunk, n);
-    ::close(terminal);
-  }
-  run.status = wait_for(child);
-  run.out = read_text(io.file("out"));
-  if (terminal < 0) run.err = read_text(io.file("err"));
-  return run;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// One line "roundtool: ..." on standard error.
-testing::AssertionResult one_error_line(const ToolRun& run, const std::string& message) {
-  if (run.err != "roundtool: " + message + "\n") {
-    return testing::AssertionFailure() << "standard error was \"" << run.err << "\"";
-  }
-  return testing::AssertionSuccess();
-}
 
 // ----- rounds and pictures made in the tests -----
 
@@ -343,13 +260,6 @@ TEST(RoundtoolRender, CropScaleAndGrid) {
   EXPECT_NE(grid.at(400, 56 * 4 - 14), 0);  // the top of row 4's upper block
   EXPECT_EQ(all.width, 1216);
   EXPECT_EQ(all.height, 720);
-}
-
-bool has_hidden_files(const fs::path& folder) {
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with(".")) return true;
-  }
-  return false;
 }
 
 TEST(RoundtoolRender, SeveralRoundsIntoAFolder) {

@@ -1,5 +1,7 @@
 // export and import: a round as JSON, rows of cells with named fields.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -117,8 +119,9 @@ rounds::RoundData round_from(const json& document) {
 int run_export(const std::string& round, const std::string& output, bool force) {
   const std::string text = round_json(read_round(round).cells);
   if (output.empty() || output == "-") {
-    // main tells a failed write to standard output.
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+      throw ToolError(std::string("cannot write standard output: ") + std::strerror(errno));
+    }
   } else {
     OutputRules rules(force);
     rules.add_input(round);

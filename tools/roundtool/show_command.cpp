@@ -94,8 +94,7 @@ void print_cells(const rounds::RoundData& cells) {
 
 namespace {
 
-void show_round(const std::string& path, bool cells) {
-  const LoadedRound round = read_round(path);
+void print_round(const std::string& path, const LoadedRound& round, bool cells) {
   std::printf("%s%s\n\n", path.c_str(), length_note(round).c_str());
   if (cells) {
     print_cells(round.cells);
@@ -110,9 +109,10 @@ void show_round(const std::string& path, bool cells) {
 int run_show(const std::vector<std::string>& rounds, bool cells, bool any_size) {
   bool first = true;
   return each_of(rounds_to_read(rounds, any_size), [&](const std::string& path) {
-    // A blank line between two rounds.
+    const LoadedRound round = read_round(path);
+    // A blank line between two rounds shown.
     if (!std::exchange(first, false)) std::printf("\n");
-    show_round(path, cells);
+    print_round(path, round, cells);
   });
 }
 
