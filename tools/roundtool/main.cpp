@@ -16,19 +16,20 @@ namespace roundtool {
 
 namespace {
 
-// Each help page ends with what belongs to its own subcommand.
-constexpr const char* kToolFooter =
+// Each help page ends with what belongs to its own subcommand: the exit
+// statuses it gives, and how rows and columns count where it names cells.
+constexpr const char* kToolStatus =
     "Exit status: 0 done (check: clean, diff: the same), 1 check found a broken rule\n"
     "or diff a difference, 2 a usage, read or write error.";
-constexpr const char* kDoneFooter = "Exit status: 0 done, 2 a usage, read or write error.";
-constexpr const char* kCellsDoneFooter =
-    "Rows and columns count from 0.\nExit status: 0 done, 2 a usage, read or write error.";
-constexpr const char* kCheckFooter =
-    "Rows and columns count from 0.\n"
-    "Exit status: 0 every round clean, 1 a rule broken, 2 a usage or read error.";
-constexpr const char* kDiffFooter =
-    "Rows and columns count from 0.\n"
-    "Exit status: 0 the same, 1 they differ, 2 a usage or read error.";
+constexpr const char* kDoneStatus = "Exit status: 0 done, 2 a usage, read or write error.";
+constexpr const char* kCheckStatus = "Exit status: 0 every round clean, 1 a rule broken, 2 a usage or read error.";
+constexpr const char* kDiffStatus = "Exit status: 0 the same, 1 they differ, 2 a usage or read error.";
+
+enum class Cells { kNamed, kUnnamed };
+
+std::string footer(const char* status, Cells cells) {
+  return (cells == Cells::kNamed ? "Rows and columns count from 0.\n" : "") + std::string(status);
+}
 
 constexpr const char* kForceHelp = "Replace an output that exists already";
 constexpr const char* kAnySizeHelp =
@@ -69,7 +70,7 @@ class CommandLine {
     add_import();
     add_pictures();
     // After the subcommands, which would otherwise take it over.
-    app_.footer(kToolFooter);
+    app_.footer(kToolStatus);
   }
 
   int run(int argc, char** argv) {
@@ -96,7 +97,7 @@ class CommandLine {
                        "bundled artwork (default: the current folder)");
     render->add_flag("--force", args_.render.force, kForceHelp);
     render->add_flag("--any-size", args_.render.any_size, kAnySizeHelp);
-    render->footer(kDoneFooter);
+    render->footer(kDoneStatus);
     render->callback([this] { status_ = run_render(args_.render); });
   }
 
@@ -105,7 +106,7 @@ class CommandLine {
     show->add_option("ROUND", args_.rounds, "Round files")->required();
     show->add_flag("--cells", args_.cells, "List every non-empty cell with its seven fields instead");
     show->add_flag("--any-size", args_.any_size, kAnySizeHelp);
-    show->footer(kCellsDoneFooter);
+    show->footer(footer(kDoneStatus, Cells::kNamed));
     show->callback([this] { status_ = run_show(args_.rounds, args_.cells, args_.any_size); });
   }
 
@@ -114,7 +115,7 @@ class CommandLine {
         "check", "Tells, cell by cell, where a round breaks the rules that rounds made with the editors keep.");
     check->add_option("ROUND", args_.rounds, "Round files")->required();
     check->add_flag("--any-size", args_.any_size, kAnySizeHelp);
-    check->footer(kCheckFooter);
+    check->footer(footer(kCheckStatus, Cells::kNamed));
     check->callback([this] { status_ = run_check(args_.rounds, args_.any_size); });
   }
 
@@ -122,7 +123,7 @@ class CommandLine {
     CLI::App* diff = app_.add_subcommand("diff", "Lists the fields in which two rounds differ, cell by cell.");
     diff->add_option("A", args_.round, "First round file")->required();
     diff->add_option("B", args_.other_round, "Second round file")->required();
-    diff->footer(kDiffFooter);
+    diff->footer(footer(kDiffStatus, Cells::kNamed));
     diff->callback([this] { status_ = run_diff(args_.round, args_.other_round); });
   }
 
@@ -131,7 +132,7 @@ class CommandLine {
     exporter->add_option("ROUND", args_.round, "Round file")->required();
     exporter->add_option("-o,--output", args_.output, "JSON file (default: standard output)");
     exporter->add_flag("--force", args_.force, kForceHelp);
-    exporter->footer(kCellsDoneFooter);
+    exporter->footer(footer(kDoneStatus, Cells::kNamed));
     exporter->callback([this] { status_ = run_export(args_.round, args_.output, args_.force); });
   }
 
@@ -140,14 +141,14 @@ class CommandLine {
     importer->add_option("JSON", args_.round, "JSON file, - for standard input")->required();
     importer->add_option("-o,--output", args_.output, "Round file to write")->required();
     importer->add_flag("--force", args_.force, kForceHelp);
-    importer->footer(kCellsDoneFooter);
+    importer->footer(footer(kDoneStatus, Cells::kNamed));
     importer->callback([this] { status_ = run_import(args_.round, args_.output, args_.force); });
   }
 
   void add_pictures() {
     CLI::App* pictures = app_.add_subcommand("pictures", "Turns the picture files into PNG images and back.");
     pictures->require_subcommand(1);
-    pictures->footer(kDoneFooter);
+    pictures->footer(kDoneStatus);
     CLI::App* unpack = pictures->add_subcommand(
         "unpack", "Writes title.png (640 x 400), back.png (320 x 8) and item.png (448 x 32).");
     unpack->add_option("--assets", args_.assets,
