@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -210,6 +211,43 @@ TEST(RoundtoolOutputs, AnInterruptedBatchLeavesNoTemporaryFile) {
         EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND") << entry.path();
       }
     }
+  }
+}
+
+// The system calls that make a save last, under strace: a single output is
+// saved as the editor saves (its bytes synced before the rename, the folder
+// after it); a batch of pictures renames each whole file into place and
+// syncs the file system once, after the last.
+TEST(RoundtoolOutputs, ASingleOutputIsSyncedAndABatchSyncsOnce) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  struct Durability {
+    std::string args;
+    std::vector<std::string> calls;  // in order
+  };
+  const std::vector<Durability> cases{
+      {"render a -o one.png", {"fsync", "rename", "fsync"}},
+      {"export a -o a.json", {"fsync", "rename", "fsync"}},
+      {"import r.json -o new", {"fsync", "rename", "fsync"}},
+      {"render a b c -o out", {"rename", "rename", "rename", "syncfs"}},
+  };
+  for (const Durability& durability : cases) {
+    const WorkDir dir;
+    for (const char* name : {"a", "b", "c"}) dir.write(name, kRound);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "a", "-o", "r.json"}).status, 0);
+    const std::string command = "cd " + dir.path().string() +
+                                " && strace -f -qq -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2 -o trace " +
+                                ROUNDTOOL_BINARY + " " + durability.args;
+    ASSERT_EQ(std::system(command.c_str()), 0) << durability.args;
+    std::vector<std::string> calls;
+    for (const std::string& line : e2e::lines_of(e2e::read_text(dir.file("trace")))) {
+      const std::size_t name_start = line.find_first_not_of("0123456789 ");
+      const std::size_t paren = line.find('(', name_start);
+      if (name_start == std::string::npos || paren == std::string::npos) continue;
+      std::string call = line.substr(name_start, paren - name_start);
+      if (call.starts_with("rename")) call = "rename";
+      calls.push_back(call);
+    }
+    EXPECT_EQ(calls, durability.calls) << durability.args;
   }
 }
 

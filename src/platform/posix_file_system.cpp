@@ -110,13 +110,13 @@ std::optional<mode_t> saved_file_mode(const std::string& target) {
   return new_file_mode();
 }
 
-// The temporary file written, flushed, given its mode, synced and closed;
-// the close happens whatever failed before it.
-bool write_temp_file(File& temp, const SaveContent& content, mode_t mode, FaultSeam& seam) {
+// The temporary file written, flushed, given its mode, synced (unless the
+// sync is deferred) and closed; the close happens whatever failed before it.
+bool write_temp_file(File& temp, const SaveContent& content, mode_t mode, FaultSeam& seam, SaveDurability durability) {
   const std::optional<std::vector<std::uint8_t>> bytes = content.bytes();
   bool ok = bytes.has_value() && !seam.fails(FileStep::kFlush) && temp.write(*bytes);
   ok = ok && ::fchmod(temp.descriptor(), mode) == 0;
-  ok = ok && temp.sync();
+  ok = ok && (durability == SaveDurability::kDeferred || temp.sync());
   const bool closed = temp.close() && !seam.fails(FileStep::kClose);
   return ok && closed;
 }
@@ -144,14 +144,14 @@ SaveResult PosixFileSystem::store(const std::string& name, const SaveContent& co
   std::string temp_name = folder + "/." + base_name(target) + ".XXXXXX";
   File temp = File::adopt(::mkstemp(temp_name.data()));
   if (!temp) return SaveResult::kOpenError;
-  if (!write_temp_file(temp, content, *mode, seam()) || seam().fails(FileStep::kRename) ||
+  if (!write_temp_file(temp, content, *mode, seam(), durability()) || seam().fails(FileStep::kRename) ||
       ::rename(temp_name.c_str(), target.c_str()) != 0) {
     const int saved = errno;
     ::unlink(temp_name.c_str());
     errno = saved;
     return SaveResult::kWriteError;
   }
-  sync_folder(folder);
+  if (durability() == SaveDurability::kSynced) sync_folder(folder);
   return SaveResult::kSaved;
 }
 

@@ -160,4 +160,19 @@ void OutputRules::save(const fs::path& output, const std::function<platform::Sav
   if (result != platform::SaveResult::kSaved) fail_write(output, save_failure(result, errno));
 }
 
+BatchOfSaves::BatchOfSaves(std::vector<fs::path> folders) : folders_(std::move(folders)) {
+  platform::file_system().set_durability(platform::SaveDurability::kDeferred);
+}
+
+BatchOfSaves::~BatchOfSaves() { platform::file_system().set_durability(platform::SaveDurability::kSynced); }
+
+void BatchOfSaves::sync() const {
+  for (const fs::path& folder : folders_) {
+    platform::File handle = platform::File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle && ::syncfs(handle.descriptor()) != 0) {
+      throw ToolError("cannot write the pictures in " + folder.string() + ": " + std::strerror(errno));
+    }
+  }
+}
+
 }  // namespace roundtool

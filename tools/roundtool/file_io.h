@@ -85,4 +85,23 @@ class OutputRules {
   std::vector<Input> inputs_;
 };
 
+// While it lives, saves leave the syncing to the system (a sync each
+// would cost a batch of pictures most of its time); sync() then syncs the
+// file systems of the batch's folders once. Each file is whole or absent
+// all along; only after a crash of the system before sync() could a
+// picture of the batch be missing or empty.
+class BatchOfSaves {
+ public:
+  explicit BatchOfSaves(std::vector<std::filesystem::path> folders);
+  ~BatchOfSaves();
+  BatchOfSaves(const BatchOfSaves&) = delete;
+  BatchOfSaves& operator=(const BatchOfSaves&) = delete;
+
+  // Throws ToolError when the system reports a write it could not make.
+  void sync() const;
+
+ private:
+  std::vector<std::filesystem::path> folders_;
+};
+
 }  // namespace roundtool

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "bit_image.h"
 #include "commands.h"
@@ -79,6 +80,13 @@ OutputRules output_rules(const RenderOptions& options) {
   return rules;
 }
 
+// Where the pictures go, each folder once.
+std::vector<fs::path> folders_of(const std::vector<RenderJob>& jobs) {
+  std::set<fs::path> folders;
+  for (const RenderJob& job : jobs) folders.insert(job.png.has_parent_path() ? job.png.parent_path() : ".");
+  return {folders.begin(), folders.end()};
+}
+
 // The faint cell lines: each column's left edge, each row's top, and the
 // right and bottom edges of the cells.
 platform::Framebuffer grid_lines() {
@@ -131,15 +139,26 @@ int run_render(const RenderOptions& options) {
   const OutputRules rules = output_rules(options);
   Renderer renderer(options, rules);
   const std::vector<RenderJob> jobs = plan_jobs(options, rounds_to_read(options.rounds, options.any_size), rules);
+  // A batch syncs once at its end; a single picture is saved as the
+  // editor saves.
+  const std::optional<BatchOfSaves> batch =
+      jobs.size() > 1 ? std::optional<BatchOfSaves>(std::in_place, folders_of(jobs)) : std::nullopt;
   ProgressBar progress(jobs.size());
   // One unreadable round in a batch spoils only its own picture.
-  return each_of(
+  int status = each_of(
       jobs,
       [&](const RenderJob& job) {
         progress.step();
         renderer.render(job);
       },
       [&] { progress.clear_line(); });
+  try {
+    if (batch) batch->sync();
+  } catch (const ToolError& error) {
+    report_error(error.what());
+    status = kExitError;
+  }
+  return status;
 }
 
 }  // namespace roundtool

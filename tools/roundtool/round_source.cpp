@@ -1,5 +1,6 @@
 #include "round_source.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -12,10 +13,13 @@ LoadedRound read_round(const std::string& path) {
   InputFile input = open_input(path);
   // A file on its own means a load onto the empty round, so a short file
   // leaves the rest empty.
+  // One read of the round's bytes lands them as the editor's records do;
+  // 133 reads of 7 bytes would cost a batch most of its time.
   LoadedRound round{rounds::RoundData{}, input.size_bytes};
-  if (!rounds::ReadRoundRecords(input.file, round.cells)) {
-    throw ToolError("cannot read " + path + ": " + std::strerror(errno));
-  }
+  std::array<std::uint8_t, rounds::kRoundFileBytes> bytes{};
+  const std::optional<std::size_t> got = input.file.read(bytes);
+  if (!got) throw ToolError("cannot read " + path + ": " + std::strerror(errno));
+  rounds::ApplyRoundBytes(std::span(bytes).first(*got), round.cells);
   rounds::rounddata = round.cells;
   return round;
 }
