@@ -295,6 +295,32 @@ TEST(RoundtoolInputs, SpecialFilesAreSkippedAndTheBatchGoesOn) {
   }
 }
 
+// A picture file or a PNG that is a FIFO is refused at once, not waited on.
+TEST(RoundtoolInputs, APictureThatIsAFifoIsRefused) {
+  const WorkDir dir;
+  dir.write("r", kRound);
+  fs::create_directory(dir.file("assets"));
+  make_fifo(dir, "assets/back.fnt");
+  fs::create_directory(dir.file("art"));
+  make_fifo(dir, "art/item.png");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {{"render", "r", "--assets", "assets"}, "cannot read assets/back.fnt: it is a FIFO, not a regular file"},
+      {{"pictures", "unpack", "--assets", "assets", "-o", "png"},
+       "cannot read assets/back.fnt: it is a FIFO, not a regular file"},
+      {{"pictures", "pack", "art", "-o", "out"}, "cannot read art/item.png: it is a FIFO, not a regular file"},
+  };
+  for (const Case& refused : cases) {
+    const ToolRun run = run_tool(dir.path(), refused.args);
+    EXPECT_EQ(run.status, 2) << refused.message;
+    EXPECT_TRUE(one_error_line(run, refused.message));
+  }
+  EXPECT_FALSE(dir.exists("r.png") || dir.exists("png") || dir.exists("out"));
+}
+
 // The picture files and a PNG in a folder of rounds are no rounds: a batch
 // tells each on one line and reads the rounds; --any-size reads them all.
 TEST(RoundtoolInputs, ABatchSkipsFilesNotOfARoundsLength) {
