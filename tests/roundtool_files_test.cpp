@@ -234,8 +234,9 @@ TEST(RoundtoolOutputs, ASingleOutputIsSyncedAndABatchSyncsOnce) {
     const WorkDir dir;
     for (const char* name : {"a", "b", "c"}) dir.write(name, kRound);
     ASSERT_EQ(run_tool(dir.path(), {"export", "a", "-o", "r.json"}).status, 0);
+    // LeakSanitizer, in a sanitized build, cannot work under a tracer.
     const std::string command = "cd " + dir.path().string() +
-                                " && strace -f -qq -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2 -o trace " +
+                                " && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2 -o trace " +
                                 ROUNDTOOL_BINARY + " " + durability.args;
     ASSERT_EQ(std::system(command.c_str()), 0) << durability.args;
     std::vector<std::string> calls;

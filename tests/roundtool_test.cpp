@@ -5,11 +5,7 @@
 
 #ifdef ROUNDTOOL_BINARY
 
-#include <fcntl.h>
 #include <png.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,13 +29,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::Bytes;
-using e2e::WorkDir;
-using e2e::ToolRun;
+using e2e::has_hidden_files;
 using e2e::lines_of;
 using e2e::one_error_line;
 using e2e::read_text;
 using e2e::run_tool;
-using e2e::has_hidden_files;
+using e2e::ToolRun;
+using e2e::WorkDir;
 using rounds::RoundCell;
 using rounds::RoundData;
 
