@@ -105,6 +105,17 @@ TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
        {"export", "r", "-o", "sub", "--force"}, "sub", "cannot write sub: it is a folder"},
       {"a link loop", [](const WorkDir& d) { fs::create_symlink("loop", d.file("loop")); },
        {"import", "r.json", "-o", "loop", "--force"}, "loop", "cannot write loop: Too many levels of symbolic links"},
+      {"a read-only file", [](const WorkDir& d) { d.write("ro", Bytes{1}); fs::permissions(d.file("ro"), fs::perms::owner_read); },
+       {"export", "r", "-o", "ro", "--force"}, "ro", "cannot write ro: no permission to write it, or a new file beside it"},
+      {"a folder that takes no new file",
+       [](const WorkDir& d) {
+         fs::create_directory(d.file("sealed"));
+         fs::permissions(d.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       {"render", "r", "-o", "sealed/r.png"}, "sealed/r.png",
+       "cannot write sealed/r.png: no permission to write it, or a new file beside it"},
+      {"a folder that is a file", [](const WorkDir& d) { d.write("plain", Bytes{1}); },
+       {"export", "r", "-o", "plain/r.json"}, "plain/r.json", "cannot write plain/r.json: Not a directory"},
       {"an existing round, no --force", [](const WorkDir& d) { d.write("old", Bytes{1, 2}); },
        {"import", "r.json", "-o", "old"}, "old", "cannot write old: it exists (--force replaces it)"},
       {"an existing JSON, no --force", [](const WorkDir& d) { d.write("old", Bytes{1, 2}); },

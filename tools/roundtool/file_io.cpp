@@ -26,11 +26,25 @@ namespace fs = std::filesystem;
   throw ToolError("cannot write " + path.string() + ": " + reason);
 }
 
-// The platform's save says only which kind of failure; errno, when set,
-// says more.
-std::string save_failure(platform::SaveResult result, int error_number) {
-  if (error_number != 0) return std::strerror(error_number);
-  return result == platform::SaveResult::kOpenError ? "it may not be written" : "write error";
+// Why the platform's save would not open `output`, which check() found to
+// be a regular file or nothing: a folder that is not there, or no
+// permission (the save keeps a file whose owner write bit is off, as the
+// editor does, and needs a folder that takes a new file).
+std::string open_refusal(const fs::path& output) {
+  const fs::path folder = output.has_parent_path() ? output.parent_path() : ".";
+  const platform::FileTarget target = platform::inspect_target(folder);
+  if (target.kind == platform::TargetKind::kFolder) return "no permission to write it, or a new file beside it";
+  if (target.kind == platform::TargetKind::kRegular || target.kind == platform::TargetKind::kSpecial) {
+    return std::strerror(ENOTDIR);
+  }
+  return std::strerror(target.error_number);
+}
+
+// The platform's save says only which kind of failure; after a failed
+// write errno says more.
+std::string save_failure(const fs::path& output, platform::SaveResult result, int error_number) {
+  if (result == platform::SaveResult::kOpenError) return open_refusal(output);
+  return error_number != 0 ? std::strerror(error_number) : "write error";
 }
 
 // Why a target that is there is no file to read or write, or "".
@@ -157,7 +171,7 @@ void OutputRules::save(const fs::path& output, const std::function<platform::Sav
   const InterruptsHeld held;
   errno = 0;
   const platform::SaveResult result = save();
-  if (result != platform::SaveResult::kSaved) fail_write(output, save_failure(result, errno));
+  if (result != platform::SaveResult::kSaved) fail_write(output, save_failure(output, result, errno));
 }
 
 BatchOfSaves::BatchOfSaves(std::vector<fs::path> folders) : folders_(std::move(folders)) {
