@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/framebuffer.h"
+#include "platform/pointer.h"
 
 namespace platform {
 
@@ -22,6 +23,13 @@ class Backend {
   // as two codes: 0, then the scan code). std::nullopt when the key source
   // has ended for good. Throws WindowClosed when the user closes the window.
   virtual std::optional<int> next_key() = 0;
+  // The next key code or pointer event, in the order they happened; a
+  // backend without a pointer gives keys only.
+  virtual std::optional<Input> next_input() {
+    const std::optional<int> key = next_key();
+    if (!key) return std::nullopt;
+    return Input{*key};
+  }
   virtual void tone(unsigned freq_hz) = 0;
   virtual void silence() = 0;
   virtual void wait(unsigned delay_ms) = 0;

@@ -8,6 +8,7 @@
 
 #include "editors/background_editor.h"
 #include "editors/item_editor.h"
+#include "editors/window_title.h"
 #include "pictures/pictures.h"
 #include "platform/services.h"
 #include "prompts/input_fields.h"
@@ -15,6 +16,7 @@
 #include "round/round_changes.h"
 #include "round/round_file.h"
 #include "round/save_load.h"
+#include "shell/menu_pointer.h"
 
 namespace shell {
 namespace {
@@ -55,8 +57,11 @@ int ask(const char* prompt) {
   platform::setfillstyle(platform::kSolidFill, 0);
   platform::bar(kMenuLeft, kMenuTop, kMenuRight, kMenuBottom);
   platform::outtextxy(kMenuLeft, kMenuTop, prompt);
+  editors::ShowTitle(editors::MenuFacts());
   const int field_x = kMenuLeft + 8 * static_cast<int>(std::string(prompt).size()) + 8;
-  return prompts::InputNumber(field_x, kMenuTop, 1);
+  return prompts::InputNumber(field_x, kMenuTop, 1, [prompt](const platform::Pointer& pointer) {
+    return answer_pressed(prompt, kMenuLeft, kMenuTop, pointer);
+  });
 }
 
 void RunMenus() {
@@ -119,6 +124,7 @@ int RunProgram() {
   std::string message;
   try {
     rounds::ResetFileName();
+    editors::ForgetTitle();
     platform::initgraph();
     platform::set_numlock(true);
     try {
