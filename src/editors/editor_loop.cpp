@@ -53,7 +53,7 @@ bool is_move(int key) {
 
 void show_title(const EditorKind& kind, Cursor cursor, const PaletteStrip& strip) {
   const rounds::CellPlace cell = CellOfCursor(kind, cursor);
-  ShowTitle(EditorFacts(kind.title_place, strip.selected_slot(), cell.row, cell.column));
+  ShowEditorTitle(kind.title_place, strip.selected_slot(), cell.row, cell.column);
 }
 
 Cursor move_frame(const EditorKind& kind, Cursor from, Cursor to) {

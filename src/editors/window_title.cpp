@@ -72,6 +72,12 @@ std::string slot_text(TitlePlace place, int slot) {
 
 std::optional<TitleFacts> last_shown;
 
+void show_title(const TitleFacts& facts) {
+  if (last_shown == facts) return;
+  last_shown = facts;
+  platform::set_window_title(ComposeTitle(facts));
+}
+
 }  // namespace
 
 TitleFacts MenuFacts() {
@@ -102,10 +108,12 @@ std::string ComposeTitle(const TitleFacts& facts) {
          tile_text(facts.cell) + "; " + item_text(facts.cell);
 }
 
-void ShowTitle(const TitleFacts& facts) {
-  if (last_shown == facts) return;
-  last_shown = facts;
-  platform::set_window_title(ComposeTitle(facts));
+void ShowMenuTitle() {
+  if (platform::shows_window_title()) show_title(MenuFacts());
+}
+
+void ShowEditorTitle(TitlePlace place, int slot, int row, int column) {
+  if (platform::shows_window_title()) show_title(EditorFacts(place, slot, row, column));
 }
 
 void ForgetTitle() { last_shown.reset(); }

@@ -37,8 +37,10 @@ TitleFacts EditorFacts(TitlePlace place, int slot, int row, int column);
 // column 4: GILL (road); MIRA (mummy) move 1, speed 12, energy 44"
 std::string ComposeTitle(const TitleFacts& facts);
 
-// Sets the window title when the facts differ from the last ones shown.
-void ShowTitle(const TitleFacts& facts);
+// Set the window title when its facts differ from the last ones shown; they
+// are not even gathered where no title is seen (the headless mode).
+void ShowMenuTitle();
+void ShowEditorTitle(TitlePlace place, int slot, int row, int column);
 // The next ShowTitle sets the title whatever it was: a new run begins.
 void ForgetTitle();
 

@@ -34,8 +34,10 @@ class Backend {
   virtual void silence() = 0;
   virtual void wait(unsigned delay_ms) = 0;
   virtual void text_mode() = 0;
-  // The window's title bar; a backend without one ignores it.
+  // The window's title bar; a backend without one ignores it, and says so,
+  // so that no title is composed for nobody.
   virtual void set_title(std::string_view) {}
+  virtual bool shows_title() const { return false; }
 };
 
 }  // namespace platform

@@ -140,6 +140,11 @@ void set_window_title(std::string_view title) {
   s.backend->set_title(title);
 }
 
+bool shows_window_title() {
+  const Backend* backend = services().backend.get();
+  return backend && backend->shows_title();
+}
+
 bool stderr_is_terminal() { return ::isatty(2) == 1; }
 
 }  // namespace platform

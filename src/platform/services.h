@@ -68,6 +68,8 @@ void set_text_mode();
 // operation of the original platform: nothing is logged, and the headless
 // mode has no title. Reaches the backend only when the text changes.
 void set_window_title(std::string_view title);
+// Whether a title set would be seen: false in the headless mode.
+bool shows_window_title();
 
 // Whether a person is likely to read standard error.
 bool stderr_is_terminal();

@@ -108,6 +108,7 @@ class WindowBackend final : public Backend {
     title_ = title;
     if (window_) SDL_SetWindowTitle(window_, title_.c_str());
   }
+  bool shows_title() const override { return true; }
 
  private:
   // The desktop without its panels and docks; without a window manager

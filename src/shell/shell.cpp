@@ -57,7 +57,7 @@ int ask(const char* prompt) {
   platform::setfillstyle(platform::kSolidFill, 0);
   platform::bar(kMenuLeft, kMenuTop, kMenuRight, kMenuBottom);
   platform::outtextxy(kMenuLeft, kMenuTop, prompt);
-  editors::ShowTitle(editors::MenuFacts());
+  editors::ShowMenuTitle();
   const int field_x = kMenuLeft + 8 * static_cast<int>(std::string(prompt).size()) + 8;
   return prompts::InputNumber(field_x, kMenuTop, 1, [prompt](const platform::Pointer& pointer) {
     return answer_pressed(prompt, kMenuLeft, kMenuTop, pointer);

@@ -64,6 +64,7 @@ class ScriptedInputs final : public platform::Backend {
   void wait(unsigned) override {}
   void text_mode() override {}
   void set_title(std::string_view title) override { titles_.emplace_back(title); }
+  bool shows_title() const override { return true; }
 
  private:
   Script script_;
