@@ -3,9 +3,13 @@
 // steps the slot; each gives the very screen and round that its keys give.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "editors/background_editor.h"
+#include "editors/item_editor.h"
 #include "editors/palette.h"
+#include "pictures/pictures.h"
 #include "round/grid.h"
 #include "shell/menu_pointer.h"
 #include "support/editor_keys.h"
@@ -16,6 +20,7 @@ namespace {
 using namespace input_script;
 using editor_keys::repeat;
 using rounds::CellPlace;
+using rounds::RoundCell;
 
 constexpr const char* kMainMenu = "1.file 2.edit 0.quit";
 constexpr const char* kFileMenu = "1.load background 2.save background 0.quit";
@@ -186,6 +191,78 @@ TEST(EditorPointer, EachGestureGivesTheScreenAndRoundOfItsKeys) {
     if (by_keys.exists("round.1")) {
       EXPECT_EQ(by_pointer.read("round.1"), by_keys.read("round.1"));
     }
+  }
+}
+
+// Random inputs for one editor: keys it reads (Enter now and then, which
+// leaves it or ends a question), arrows, presses and double presses anywhere
+// (also off the picture, which the window never sends) and wheel turns.
+Script random_mix(std::mt19937& random, int count) {
+  const std::string editor_keys_used = "0123456789.\r";
+  Script script;
+  for (int i = 0; i < count; ++i) {
+    const unsigned roll = random() % 10;
+    const int x = static_cast<int>(random() % 760) - 60;
+    const int y = static_cast<int>(random() % 520) - 60;
+    if (roll < 3) {
+      const char key = editor_keys_used[random() % editor_keys_used.size()];
+      script.emplace_back(static_cast<int>(key));
+    } else if (roll < 4) {
+      script = script + keys(random() % 2 ? e2e::left_arrow() : e2e::right_arrow());
+    } else if (roll < 6) {
+      script.emplace_back(Pointer{PointerKind::kPress, x, y, 0});
+    } else if (roll < 9) {
+      script.emplace_back(Pointer{PointerKind::kDoublePress, x, y, 0});
+    } else {
+      script.emplace_back(Pointer{PointerKind::kWheel, 0, 0, static_cast<int>(random() % 61) - 30});
+    }
+  }
+  return script;
+}
+
+// The fields that one editor may change, as bytes of every cell.
+std::vector<std::uint8_t> fields(const rounds::RoundData& round, bool item_fields) {
+  std::vector<std::uint8_t> bytes;
+  for (const auto& row : round) {
+    for (const RoundCell& c : row) {
+      if (item_fields) {
+        bytes.insert(bytes.end(), {c.enuge, c.item, c.itemmove, c.speed, c.amount});
+      } else {
+        bytes.insert(bytes.end(), {c.back, c.backmove});
+      }
+    }
+  }
+  return bytes;
+}
+
+// Any mix of keys and pointer events, over a round of random bytes, keeps
+// each editor to its own fields (the item editor away from row 0) and ends
+// only when the inputs do; the sanitizer build sees any stray access.
+TEST(EditorPointer, AnyMixOfKeysAndPointerEventsKeepsEachEditorToItsFields) {
+  pictures::backimg = e2e::test_back();
+  pictures::backimg.resize(pictures::kBackBytes);
+  pictures::itemimg = e2e::test_item();
+  pictures::itemimg.resize(pictures::kItemBytes);
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    const bool item_editor = seed % 2 == 0;
+    e2e::Bytes start(rounds::kRoundFileBytes);
+    for (auto& byte : start) byte = static_cast<std::uint8_t>(random() % 16);
+    rounds::ApplyRoundBytes(start, rounds::rounddata);
+    const rounds::RoundData before = rounds::rounddata;
+    std::vector<std::string> titles;
+    platform::install(std::make_unique<ScriptedInputs>(random_mix(random, 600), titles));
+    try {
+      for (;;) item_editor ? editors::EditItem() : editors::EditBack();
+    } catch (const platform::InputEnded&) {
+    }
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_EQ(fields(rounds::rounddata, !item_editor), fields(before, !item_editor));
+    if (item_editor) {
+      EXPECT_TRUE(rounds::rounddata[0] == before[0]);
+    }
+    EXPECT_FALSE(titles.empty());
+    platform::finish();
   }
 }
 
