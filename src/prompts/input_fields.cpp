@@ -29,10 +29,6 @@ void echo(int x, int y, int count, char c) {
   platform::outtextxy(x + 8 * count, y, text);
 }
 
-}  // namespace
-
-namespace {
-
 struct NumberField {
   int x;
   int y;
@@ -67,6 +63,11 @@ void answer_by_pointer(NumberField& f, char digit) {
   number_key(f, kEnter);
 }
 
+std::optional<char> pointer_answer(const PointerDigit& pointer_digit, const platform::Input& input) {
+  if (!pointer_digit) return std::nullopt;
+  return pointer_digit(std::get<platform::Pointer>(input));
+}
+
 }  // namespace
 
 int InputNumber(int x, int y, int maxlen) { return InputNumber(x, y, maxlen, nullptr); }
@@ -78,8 +79,7 @@ int InputNumber(int x, int y, int maxlen, const PointerDigit& pointer_digit) {
     const platform::Input input = platform::next_input();
     if (const int* key = std::get_if<int>(&input)) {
       done = number_key(field, *key);
-    } else if (const std::optional<char> digit =
-                   pointer_digit ? pointer_digit(std::get<platform::Pointer>(input)) : std::nullopt) {
+    } else if (const std::optional<char> digit = pointer_answer(pointer_digit, input)) {
       answer_by_pointer(field, *digit);
       done = true;
     }
