@@ -77,11 +77,6 @@ headless_run() {  # the key script in printf %b form; sets `status`, `headless_f
   status=$?
 }
 
-expected_picture() {
-  convert -size "${window_width}x${window_height}" xc:black \
-    \( "$1" -sample "$((100 * scale))%" \) -geometry "+$left+$top" -composite "$2"
-}
-
 # A gesture (the command words after the first two arguments) and the keys
 # it stands for; then the window must show their headless screen.
 step() {
@@ -91,7 +86,7 @@ step() {
   keys_so_far+=$keys
   headless_run "$keys_so_far"
   read_window_size
-  expected_picture "$headless_folder/screen.pbm" "$scratch/expected.png"
+  picture_in_window "$headless_folder/screen.pbm" "$scratch/expected.png"
   if ! window_shows "$scratch/expected.png"; then
     fail "$what: the window differs from the headless screen of its keys in" \
       "$(pixels_differing "$scratch/shot.png" "$scratch/expected.png") pixels"

@@ -154,3 +154,11 @@ window_shows() {
     sleep 0.1
   done
 }
+
+# The picture a window of window_width x window_height shows for a screen
+# (PBM) drawn at `scale` with its top left corner at (`left`, `top`), on
+# black, into the file named.
+picture_in_window() {
+  convert -size "${window_width}x${window_height}" xc:black \
+    \( "$1" -sample "$((100 * scale))%" \) -geometry "+$left+$top" -composite "$2"
+}
