@@ -156,6 +156,10 @@ std::vector<GestureCase> gesture_cases() {
        kClicksToBackground + click_slot(7) + double_click_cell(4, 1) + click_cell(0, 0) + wheel(1) +
            click_slot(2) + click_answer(kMainMenu, "0.quit") + keys("1\r"),
        to_background + repeat(right, 7) + moves(kBackgroundStart, {4, 1}) + "0" + "1\r"},
+      {"a press on the frame's own cell changes nothing",
+       kClicksToItem + keys("0") + wheel(2) + keys("0" "1\r" "7\r" "300\r") +
+           click_cell(kItemStart.row, kItemStart.column),
+       to_item + "0" + right + right + "0" + "1\r7\r300\r"},
       {"a double press on another cell only moves",
        kClicksToBackground + click_cell(1, 1) + Script{Pointer{PointerKind::kDoublePress, cell_px(2), cell_py(1), 0}},
        to_background + moves(kBackgroundStart, {1, 2})},

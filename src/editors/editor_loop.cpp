@@ -74,8 +74,8 @@ void change_cell(const EditorKind& kind, Cursor cursor, int key, const PaletteSt
   kind.frame(cursor.x, cursor.y);
 }
 
-// A press on a cell moves the frame there as the move keys would; the second
-// press of a double click on the frame's cell places as keypad 0 does. A
+// A press on another cell moves the frame there as the move keys would; the
+// second press of a double click on the frame's cell places as keypad 0 does. A
 // press on a slot selects it, and the wheel steps the slot as the arrows do.
 Cursor follow_pointer(const EditorKind& kind, Cursor cursor, PaletteStrip& strip,
                       const platform::Pointer& pointer) {
@@ -92,11 +92,11 @@ Cursor follow_pointer(const EditorKind& kind, Cursor cursor, PaletteStrip& strip
       CursorOnCell(kind, rounds::cell_at_point(pointer.x, pointer.y));
   if (!target) return cursor;
   const bool on_frame = target->x == cursor.x && target->y == cursor.y;
-  if (pointer.kind == platform::PointerKind::kDoublePress && on_frame) {
-    change_cell(kind, cursor, kPlace, strip);
-    return cursor;
-  }
-  return move_frame(kind, cursor, *target);
+  if (!on_frame) return move_frame(kind, cursor, *target);
+  // No move key brings the frame where it is: a plain press there changes
+  // nothing, so the panel keeps a placement's answers.
+  if (pointer.kind == platform::PointerKind::kDoublePress) change_cell(kind, cursor, kPlace, strip);
+  return cursor;
 }
 
 }  // namespace
