@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editors/background_editor.h"
@@ -81,6 +82,17 @@ std::vector<std::uint8_t> editor_script(int presses, std::vector<int> (*answers)
   return script;
 }
 
+// The window's title is made only where one is seen; this backend says it
+// shows one, as the window does, so the title's facts are gathered before
+// every key and its text made whenever they change.
+class TitledHeadless final : public platform::HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void set_title(std::string_view) override {}
+  bool shows_title() const override { return true; }
+};
+
+template <typename Backend>
 void BM_EditorKeys(benchmark::State& state) {
   pictures::backimg = patterned_table(pictures::kBackBytes, 1);
   pictures::itemimg = patterned_table(pictures::kItemBytes, 2);
@@ -88,9 +100,9 @@ void BM_EditorKeys(benchmark::State& state) {
   const auto back_script = editor_script(kKeysPerEditor, background_answer_digits, 11);
   const auto item_script = editor_script(kKeysPerEditor, item_answer_digits, 12);
   for (auto _ : state) {
-    platform::install(std::make_unique<platform::HeadlessBackend>(back_script));
+    platform::install(std::make_unique<Backend>(back_script));
     editors::EditBack();
-    platform::install(std::make_unique<platform::HeadlessBackend>(item_script));
+    platform::install(std::make_unique<Backend>(item_script));
     editors::EditItem();
     benchmark::DoNotOptimize(platform::screen().bits().data());
   }
@@ -99,6 +111,7 @@ void BM_EditorKeys(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(2 * (kKeysPerEditor + 1)),
                          benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_EditorKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorKeys<platform::HeadlessBackend>)->Name("BM_EditorKeys")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorKeys<TitledHeadless>)->Name("BM_EditorKeysTitled")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,11 +5,7 @@
 
 #ifdef ROUNDTOOL_BINARY
 
-#include <fcntl.h>
 #include <png.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,104 +23,21 @@
 
 #include "round/round_file.h"
 #include "support/harness.h"
+#include "support/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2e::Bytes;
+using e2e::has_hidden_files;
+using e2e::lines_of;
+using e2e::one_error_line;
+using e2e::read_text;
+using e2e::run_tool;
+using e2e::ToolRun;
 using e2e::WorkDir;
 using rounds::RoundCell;
 using rounds::RoundData;
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> tool_argv(const std::vector<std::string>& args) {
-  std::vector<std::string> words;
-  // The same checker that the editor's runs go under, when one is set.
-  if (const char* wrapper = std::getenv("ROUNDEDIT_TEST_WRAPPER")) {
-    std::istringstream split(wrapper);
-    for (std::string word; split >> word;) words.push_back(word);
-  }
-  words.emplace_back(ROUNDTOOL_BINARY);
-  words.insert(words.end(), args.begin(), args.end());
-  return words;
-}
-
-[[noreturn]] void exec_tool(const fs::path& dir, const std::vector<std::string>& args, int in, int out,
-                            int err) {
-  if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
-  if (::chdir(dir.c_str()) != 0) ::_exit(126);
-  std::vector<std::string> words = tool_argv(args);
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  ::execvp(argv[0], argv.data());
-  ::_exit(127);
-}
-
-int wait_for(pid_t child) {
-  int wait_status = 0;
-  ::waitpid(child, &wait_status, 0);
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-}
-
-// Runs roundtool in `dir`; `input` is its standard input. With
-// `terminal_stderr`, standard error is a pseudo-terminal.
-ToolRun run_tool(const fs::path& dir, const std::vector<std::string>& args, const std::string& input = "",
-                 bool terminal_stderr = false) {
-  const WorkDir io(WorkDir::Pictures::kNone);
-  std::ofstream(io.file("in"), std::ios::binary) << input;
-  const int in = ::open(io.file("in").c_str(), O_RDONLY);
-  const int out = ::open(io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int terminal = -1;
-  if (terminal_stderr) {
-    ::close(err);
-    if (::openpty(&terminal, &err, nullptr, nullptr, nullptr) != 0) return {};
-  }
-  const pid_t child = ::fork();
-  if (child == 0) exec_tool(dir, args, in, out, err);
-  ::close(in);
-  ::close(out);
-  ::close(err);
-  ToolRun run;
-  if (terminal >= 0) {
-    // The terminal holds only so much; read it while the tool writes.
-    char chunk[4096];
-    for (ssize_t n; (n = ::read(terminal, chunk, sizeof chunk)) > 0;) run.err.append(chunk, n);
-    ::close(terminal);
-  }
-  run.status = wait_for(child);
-  run.out = read_text(io.file("out"));
-  if (terminal < 0) run.err = read_text(io.file("err"));
-  return run;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// One line "roundtool: ..." on standard error.
-testing::AssertionResult one_error_line(const ToolRun& run, const std::string& message) {
-  if (run.err != "roundtool: " + message + "\n") {
-    return testing::AssertionFailure() << "standard error was \"" << run.err << "\"";
-  }
-  return testing::AssertionSuccess();
-}
 
 // ----- rounds and pictures made in the tests -----
 
@@ -345,13 +258,6 @@ TEST(RoundtoolRender, CropScaleAndGrid) {
   EXPECT_EQ(all.height, 720);
 }
 
-bool has_hidden_files(const fs::path& folder) {
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with(".")) return true;
-  }
-  return false;
-}
-
 TEST(RoundtoolRender, SeveralRoundsIntoAFolder) {
   const WorkDir dir;
   dir.write("a", bytes_of(drawing_round()));
@@ -375,12 +281,12 @@ TEST(RoundtoolRender, APictureThatHoldsTheSameBytesIsLeftAlone) {
   ASSERT_EQ(run_tool(dir.path(), {"render", "r"}).status, 0);
   const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
   fs::last_write_time(dir.file("r.png"), long_ago);
-  ASSERT_EQ(run_tool(dir.path(), {"render", "r"}).status, 0);
+  ASSERT_EQ(run_tool(dir.path(), {"render", "r", "--force"}).status, 0);
   EXPECT_EQ(fs::last_write_time(dir.file("r.png")), long_ago);
 
   const Bytes before = dir.read("r.png");
   dir.write("r", bytes_of(random_round(9)));
-  ASSERT_EQ(run_tool(dir.path(), {"render", "r"}).status, 0);
+  ASSERT_EQ(run_tool(dir.path(), {"render", "r", "--force"}).status, 0);
   EXPECT_NE(dir.read("r.png"), before);
   EXPECT_NE(fs::last_write_time(dir.file("r.png")), long_ago);
 }
@@ -438,7 +344,7 @@ TEST(RoundtoolRender, ProgressBarOnATerminalForManyFiles) {
     dir.write("r" + std::to_string(i), Bytes(931, 0));
     args.push_back("r" + std::to_string(i));
   }
-  args.insert(args.end(), {"-o", "out"});
+  args.insert(args.end(), {"-o", "out", "--force"});
   const ToolRun on_terminal = run_tool(dir.path(), args, "", true);
   EXPECT_EQ(on_terminal.status, 0);
   EXPECT_NE(on_terminal.err.find("12/12"), std::string::npos) << on_terminal.err;
@@ -573,10 +479,10 @@ TEST(RoundtoolCheck, LengthAndExitStatus) {
   ToolRun run = run_tool(dir.path(), {"check", "clean"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
-  run = run_tool(dir.path(), {"check", "clean", "short", "long"});
+  run = run_tool(dir.path(), {"check", "clean", "short", "long", "--any-size"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "short: length 930 bytes, not 931\nlong: length 1000 bytes, not 931\n");
-  run = run_tool(dir.path(), {"check", "short", "missing"});
+  run = run_tool(dir.path(), {"check", "short", "missing", "--any-size"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "short: length 930 bytes, not 931\n");
   EXPECT_TRUE(one_error_line(run, "cannot read missing: No such file or directory"));
@@ -620,8 +526,8 @@ TEST(RoundtoolJson, RoundTripsEveryByteValue) {
   for (unsigned seed : {1u, 2u, 3u}) {
     const Bytes original = bytes_of(random_round(seed));
     dir.write("r", original);
-    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
-    ASSERT_EQ(run_tool(dir.path(), {"import", "r.json", "-o", "back"}).status, 0);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json", "--force"}).status, 0);
+    ASSERT_EQ(run_tool(dir.path(), {"import", "r.json", "-o", "back", "--force"}).status, 0);
     EXPECT_EQ(dir.read("back"), original) << "seed " << seed;
   }
   // Standard output and standard input give the same.
@@ -687,7 +593,7 @@ TEST(RoundtoolJson, ImportRefusesAndNamesThePlace) {
     nlohmann::json document = valid;
     refusal.change(document);
     dir.write("target", Bytes{1, 2, 3});
-    const ToolRun run = run_tool(dir.path(), {"import", "-", "-o", "target"}, document.dump());
+    const ToolRun run = run_tool(dir.path(), {"import", "-", "-o", "target", "--force"}, document.dump());
     EXPECT_EQ(run.status, 2) << refusal.what;
     EXPECT_TRUE(one_error_line(run, "-: " + refusal.message)) << refusal.what;
     EXPECT_EQ(dir.read("target"), (Bytes{1, 2, 3})) << refusal.what;
@@ -696,7 +602,7 @@ TEST(RoundtoolJson, ImportRefusesAndNamesThePlace) {
   std::string deep = valid.dump();
   const std::string first_cell = valid["rows"][0][0].dump();
   deep.replace(deep.find(first_cell), first_cell.size(), std::string(1000000, '[') + std::string(1000000, ']'));
-  const ToolRun nested = run_tool(dir.path(), {"import", "-", "-o", "target"}, deep);
+  const ToolRun nested = run_tool(dir.path(), {"import", "-", "-o", "target", "--force"}, deep);
   EXPECT_EQ(nested.status, 2);
   EXPECT_TRUE(one_error_line(nested, "-: rows[0][0]: an array is not an object of seven fields"));
 
@@ -704,7 +610,7 @@ TEST(RoundtoolJson, ImportRefusesAndNamesThePlace) {
   nlohmann::json annotated = valid;
   annotated["rows"][0][0]["note"] = "start";
   annotated["author"] = "someone";
-  EXPECT_EQ(run_tool(dir.path(), {"import", "-", "-o", "target"}, annotated.dump()).status, 0);
+  EXPECT_EQ(run_tool(dir.path(), {"import", "-", "-o", "target", "--force"}, annotated.dump()).status, 0);
   EXPECT_EQ(dir.read("target"), dir.read("r"));
 }
 
@@ -885,7 +791,7 @@ TEST(RoundtoolCommandLine, UsageErrorsAreOneLine) {
   dir.write("r", Bytes(931, 0));
   const std::vector<std::vector<std::string>> mistakes{
       {}, {"frobnicate"}, {"render"}, {"render", "r", "--scale", "0"}, {"render", "r", "--scale", "x"},
-      {"show", "r", "extra"}, {"diff", "r"}, {"import", "x.json"}, {"pictures"}, {"pictures", "pack", "art"},
+      {"show"}, {"diff", "r"}, {"import", "x.json"}, {"pictures"}, {"pictures", "pack", "art"},
       {"check", "--bogus", "r"}};
   for (const auto& args : mistakes) {
     const ToolRun run = run_tool(dir.path(), args);

@@ -157,8 +157,7 @@ scaled_picture() {
   [ "$scale" -ge 1 ] || scale=1
   left=$(((window_width - 640 * scale) / 2))
   top=$(((window_height - 400 * scale) / 2))
-  convert -size "${window_width}x${window_height}" xc:black \
-    \( "$screen" -sample "$((100 * scale))%" \) -geometry "+$left+$top" -composite "$out"
+  picture_in_window "$screen" "$out"
 }
 
 # Waits (5 s at most) until the window has the size given.

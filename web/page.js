@@ -425,6 +425,7 @@
     roundeditSilence: silence,
     roundeditWait: wait,
     roundeditSaved: saved,
+    roundeditMessage: (text) => setStatus(statusLine.textContent + ' ' + text),
   };
 
   // For tests and measurements.

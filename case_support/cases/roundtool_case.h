@@ -25,8 +25,8 @@ inline std::string saved_round_differs(const std::filesystem::path& path, const 
 inline std::string through_json(const std::filesystem::path& round, const std::filesystem::path& result,
                                 const RoundFileBytes& expected) {
   const std::filesystem::path json = round_file_folder().path() / "tool.json";
-  roundtool::run_export(round.string(), json.string());
-  roundtool::run_import(json.string(), result.string());
+  roundtool::run_export(round.string(), json.string(), true);
+  roundtool::run_import(json.string(), result.string(), true);
   const std::string difference = saved_round_differs(result, expected);
   return difference.empty() ? "" : "export and import: the result " + difference;
 }
@@ -35,8 +35,8 @@ inline std::string roundtool_readers(std::span<const std::uint8_t> file) {
   const std::filesystem::path& folder = round_file_folder().path();
   const std::filesystem::path input = folder / "tool-input";
   write_file(input, file);
-  if (roundtool::run_show(input.string(), false) != roundtool::kExitOk ||
-      roundtool::run_show(input.string(), true) != roundtool::kExitOk) {
+  if (roundtool::run_show({input.string()}, false) != roundtool::kExitOk ||
+      roundtool::run_show({input.string()}, true) != roundtool::kExitOk) {
     return "show fails on a plain file";
   }
   const int checked = roundtool::run_check({input.string()});
@@ -50,7 +50,7 @@ inline std::string roundtool_readers(std::span<const std::uint8_t> file) {
   const std::filesystem::path imported = folder / "tool-imported";
   std::filesystem::remove(imported);
   try {
-    roundtool::run_import(input.string(), imported.string());
+    roundtool::run_import(input.string(), imported.string(), true);
   } catch (const roundtool::ToolError&) {
     return std::filesystem::exists(imported) ? "a refused import left a round file" : "";
   }

@@ -125,6 +125,8 @@ constexpr EditorKind kBackgroundEditor{
     show_cell,
     place,
     erase,
+    TitlePlace::kBackgroundEditor,
+    0,
 };
 
 }  // namespace

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "editors/window_title.h"
 #include "round/grid.h"
 #include "round/round_file.h"
 
@@ -39,6 +41,9 @@ struct EditorKind {
   // Called with the frame off; may ask questions in the info panel.
   void (*place)(Cursor cursor, int slot);
   void (*erase)(Cursor cursor);
+  TitlePlace title_place;
+  // The cursor's y less the y of its cell's tile line.
+  int cursor_offset_y;
 };
 
 inline constexpr int kMoveUp = '8';
@@ -52,6 +57,11 @@ inline constexpr int kExtendedPrefix = 0;
 
 // One step of the cursor for a move key, wrapping at the bounds.
 Cursor StepCursor(Cursor cursor, int key, const CursorBounds& bounds);
+
+// The cell under the cursor, and the cursor on a cell: none outside the
+// editor's bounds.
+rounds::CellPlace CellOfCursor(const EditorKind& kind, Cursor cursor);
+std::optional<Cursor> CursorOnCell(const EditorKind& kind, rounds::CellPlace cell);
 
 // Runs the editor from set-up until Enter.
 void RunEditor(const EditorKind& kind);

@@ -113,6 +113,8 @@ constexpr EditorKind kItemEditor{
     show_cell,
     place,
     erase,
+    TitlePlace::kItemEditor,
+    -rounds::kUpperBlockHeight,
 };
 
 }  // namespace

@@ -48,6 +48,18 @@ void PaletteStrip::ChooseSlot(int code) {
   }
 }
 
+void PaletteStrip::SelectSlot(int slot) {
+  if (slot == selected_slot()) return;
+  RestoreSlot();
+  selected_left_ = kSlotSize * slot;
+  MarkSlot();
+}
+
+int slot_at_point(int x, int y) {
+  const bool on_strip = x >= 0 && x <= kStripRight && y >= kStripTop && y <= kStripBottom;
+  return on_strip ? x / kSlotSize : -1;
+}
+
 void BackBox(int x, int y) { xor_rectangle(x, y - 1, x + 31, y + 8); }
 
 void ItemBox(int x, int y) { xor_rectangle(x - 1, y - 1, x + 32, y + 32); }

@@ -30,11 +30,16 @@ class PaletteStrip {
   void RestoreSlot();
   // Steps the selection for a left or right arrow; other codes do nothing.
   void ChooseSlot(int code);
+  // Selects the slot (0..13) as the arrows would have drawn it.
+  void SelectSlot(int slot);
   int selected_slot() const { return selected_left_ / kSlotSize; }
 
  private:
   int selected_left_ = 0;
 };
+
+// The slot under a screen pixel, or -1 off the strip.
+int slot_at_point(int x, int y);
 
 // XOR frames: a second call at the same place removes the first.
 void BackBox(int x, int y);

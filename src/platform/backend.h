@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/framebuffer.h"
+#include "platform/pointer.h"
 
 namespace platform {
 
@@ -22,16 +23,25 @@ class Backend {
   // as two codes: 0, then the scan code). std::nullopt when the key source
   // has ended for good. Throws WindowClosed when the user closes the window.
   virtual std::optional<int> next_key() = 0;
+  // The next key code or pointer event, in the order they happened; a
+  // backend without a pointer gives keys only.
+  virtual std::optional<Input> next_input() {
+    const std::optional<int> key = next_key();
+    if (!key) return std::nullopt;
+    return Input{*key};
+  }
   virtual void tone(unsigned freq_hz) = 0;
   virtual void silence() = 0;
   virtual void wait(unsigned delay_ms) = 0;
   virtual void text_mode() = 0;
-  // The window's title bar; a backend without one ignores it.
+  // The window's title bar; a backend without one ignores it, and says so,
+  // so that no title is composed for nobody.
   virtual void set_title(std::string_view) {}
   // Shows a message where a person sees it without a terminal (a desktop
   // launcher's start): a native message box that waits for its button. A
   // backend with no one to show it to does nothing.
   virtual void message_box(std::string_view /*text*/) {}
+  virtual bool shows_title() const { return false; }
 };
 
 }  // namespace platform

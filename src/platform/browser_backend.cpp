@@ -33,6 +33,9 @@ EM_JS(void, roundedit_page_wait, (unsigned delay_ms), {
 EM_JS(void, roundedit_page_set_title, (const char* text, int length), {
   document.title = UTF8ToString(text, length);
 });
+EM_JS(void, roundedit_page_message, (const char* text, int length), {
+  if (Module.roundeditMessage) Module.roundeditMessage(UTF8ToString(text, length));
+});
 EM_JS(void, roundedit_page_text_mode, (), {
   if (Module.roundeditTextMode) Module.roundeditTextMode();
 });
@@ -94,6 +97,11 @@ class BrowserBackend final : public Backend {
   void text_mode() override { roundedit_page_text_mode(); }
   void set_title(std::string_view text) override {
     roundedit_page_set_title(text.data(), static_cast<int>(text.size()));
+  }
+  bool shows_title() const override { return true; }  // the page's title
+  // Where a person without a terminal reads it: the page's status line.
+  void message_box(std::string_view text) override {
+    roundedit_page_message(text.data(), static_cast<int>(text.size()));
   }
 
  private:

@@ -21,6 +21,13 @@
 namespace platform {
 
 enum class SaveResult { kSaved, kOpenError, kWriteError };
+
+// When a save's bytes reach the disk. kSynced, the default and the
+// editor's: each save waits until its file and folder are on the disk.
+// kDeferred leaves that to the system, for a tool that writes a batch of
+// files it can make again and syncs them once at the end; each file is
+// still whole or absent while the system runs.
+enum class SaveDurability { kSynced, kDeferred };
 enum class LoadResult { kLoaded, kOpenError };
 
 // Writes the content of a save; false when one of its writes failed.
@@ -60,15 +67,19 @@ class FileSystem {
   // of the writing fails (the old file is left as it was).
   SaveResult save(const std::string& name, const SaveWriter& writer);
 
+  void set_durability(SaveDurability durability) { durability_ = durability; }
+
  protected:
   // `name` opened to read; nullptr when it cannot be.
   virtual std::unique_ptr<ByteSource> open_to_load(const std::string& name) = 0;
   // The safe save of `content` under `name`, asking seam() at each step.
   virtual SaveResult store(const std::string& name, const SaveContent& content) = 0;
   FaultSeam& seam() { return seam_; }
+  SaveDurability durability() const { return durability_; }
 
  private:
   FaultSeam seam_;
+  SaveDurability durability_ = SaveDurability::kSynced;
 };
 
 // The host's own file system with the fault seam of the environment.

@@ -138,7 +138,8 @@ SaveResult PosixFileSystem::store(const std::string& name, const SaveContent& co
     case SavePath::kReplace:
       break;
   }
-  if (const auto replaced = posix_save::replace(target, exists ? &st : nullptr, content, seam())) {
+  if (const auto replaced = posix_save::replace(target, exists ? &st : nullptr, content, seam(),
+                                                    durability())) {
     return *replaced;
   }
   return posix_save::overwrite_in_place(target, content, seam());

@@ -160,14 +160,17 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
-// The bytes written and given everything the old file had, then synced.
+// The bytes written and given everything the old file had, then synced
+// unless the sync is deferred.
 bool fill_temp(TempFile& temp, const Target& target, const struct stat* existing,
-               const std::vector<std::uint8_t>& bytes, FaultSeam& seam) {
+               const std::vector<std::uint8_t>& bytes, FaultSeam& seam,
+               SaveDurability durability) {
   if (seam.fails(FileStep::kFlush) || !temp.file.write(bytes)) return false;
   if (existing) copy_extended_attributes(target.name, temp.file.descriptor());
   const mode_t mode = existing ? existing->st_mode & 07777 : new_file_mode();
   if (::fchmod(temp.file.descriptor(), mode) != 0) return false;
-  return !seam.fails(FileStep::kSync) && temp.file.sync();
+  if (seam.fails(FileStep::kSync)) return false;
+  return durability == SaveDurability::kDeferred || temp.file.sync();
 }
 
 // The temporary file's name, if it has one, removed; errno stays.
@@ -214,7 +217,8 @@ std::string temp_prefix(std::string_view base) {
 }
 
 std::optional<SaveResult> replace(const Target& target, const struct stat* existing,
-                                  const SaveContent& content, FaultSeam& seam) {
+                                  const SaveContent& content, FaultSeam& seam,
+                                  SaveDurability durability) {
   File folder = File::adopt(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder) return SaveResult::kOpenError;
   remove_stale_temp_files(folder.descriptor(), target.base);
@@ -224,12 +228,13 @@ std::optional<SaveResult> replace(const Target& target, const struct stat* exist
   if (!temp.holder) return SaveResult::kOpenError;
   if (existing && !give_owner(temp.file.descriptor(), *existing)) return std::nullopt;
   const std::optional<std::vector<std::uint8_t>> bytes = content.bytes();
-  if (!bytes || !fill_temp(temp, target, existing, *bytes, seam)) return SaveResult::kWriteError;
+  if (!bytes || !fill_temp(temp, target, existing, *bytes, seam, durability))
+    return SaveResult::kWriteError;
   const bool closed = temp.file.close() && !seam.fails(FileStep::kClose);
   if (!closed || !rename_over(temp, folder.descriptor(), target.base, seam))
     return SaveResult::kWriteError;
   guard.disarm();
-  folder.sync();
+  if (durability == SaveDurability::kSynced) folder.sync();
   return SaveResult::kSaved;
 }
 

@@ -35,11 +35,13 @@ bool owner_keepable(const struct stat& st);
 
 // Replace: a new file beside the target, written, synced, given the old
 // file's mode, owner, group and extended attributes, renamed over it and
-// the folder synced. `existing` is the regular file replaced, if any.
-// nullopt when the owner could not be given after all (nothing is left
-// behind then, and the save goes in place).
+// the folder synced (both syncs left to the system when `durability` is
+// kDeferred). `existing` is the regular file replaced, if any. nullopt when
+// the owner could not be given after all (nothing is left behind then, and
+// the save goes in place).
 std::optional<SaveResult> replace(const Target& target, const struct stat* existing,
-                                  const SaveContent& content, FaultSeam& seam);
+                                  const SaveContent& content, FaultSeam& seam,
+                                  SaveDurability durability);
 
 // In place: the file opened through its name (links followed by the
 // kernel), its bytes reserved, written over its start and synced, then cut

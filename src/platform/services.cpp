@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/file.h"
@@ -20,6 +21,7 @@ struct Services {
   std::uint64_t presented_generation = ~0ull;
   File log;
   bool numlock = false;
+  std::optional<std::string> title;  // the last one the backend was given
 };
 
 Services& services() {
@@ -47,6 +49,7 @@ void install(std::unique_ptr<Backend> backend) {
   s.screen.clear();
   s.presented_generation = ~0ull;
   s.numlock = false;
+  s.title.reset();
 }
 
 void finish() {
@@ -85,15 +88,22 @@ void putimage(int x, int y, std::span<const std::uint8_t> block, int op) {
   screen().putimage(x, y, block, op);
 }
 
-int getch() {
+Input next_input() {
   Services& s = services();
   if (s.screen.generation() != s.presented_generation) {
     s.backend->present(s.screen);
     s.presented_generation = s.screen.generation();
   }
-  const std::optional<int> key = s.backend->next_key();
-  if (!key) throw InputEnded{};
-  return *key;
+  const std::optional<Input> input = s.backend->next_input();
+  if (!input) throw InputEnded{};
+  return *input;
+}
+
+int getch() {
+  for (;;) {
+    const Input input = next_input();
+    if (const int* key = std::get_if<int>(&input)) return *key;
+  }
 }
 
 void set_numlock(bool on) {
@@ -124,7 +134,15 @@ void set_text_mode() {
 }
 
 void set_window_title(std::string_view title) {
-  if (Backend* backend = services().backend.get()) backend->set_title(title);
+  Services& s = services();
+  if (!s.backend || s.title == title) return;
+  s.title = std::string(title);
+  s.backend->set_title(title);
+}
+
+bool shows_window_title() {
+  const Backend* backend = services().backend.get();
+  return backend && backend->shows_title();
 }
 
 bool stderr_is_terminal() { return ::isatty(2) == 1; }

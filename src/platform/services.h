@@ -48,8 +48,11 @@ void getimage(int left, int top, int right, int bottom,
 void putimage(int x, int y, std::span<const std::uint8_t> block, int op);
 
 // Keyboard: one code per call, without echo; an extended key gives 0 and
-// then its scan code.
+// then its scan code. Pointer events that come meanwhile are dropped: the
+// fields and questions read keys only.
 int getch();
+// The next key code or pointer event, for the places that take the mouse.
+Input next_input();
 void set_numlock(bool on);
 bool numlock();
 
@@ -63,8 +66,10 @@ void set_text_mode();
 
 // The title of the editor's window ("roundedit" until set). Not an
 // operation of the original platform: nothing is logged, and the headless
-// mode has no title.
+// mode has no title. Reaches the backend only when the text changes.
 void set_window_title(std::string_view title);
+// Whether a title set would be seen: false in the headless mode.
+bool shows_window_title();
 
 // Whether a person is likely to read standard error.
 bool stderr_is_terminal();

@@ -1,16 +1,19 @@
 // The real window over SDL2, tying together the picture (window_video), the
 // keys (window_keys), the speaker (window_tone) and the X error handlers
-// (window_x11_errors). Only these window_* files include SDL.
+// (window_x11_errors), the mouse (window_pointer). Only these window_* files
+// include SDL.
 #include "platform/window_backend.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <string_view>
 
 #include "platform/services.h"
 #include "platform/window_keys.h"
+#include "platform/window_pointer.h"
 #include "platform/window_tone.h"
 #include "platform/window_video.h"
 #include "platform/window_x11_errors.h"
@@ -56,6 +59,9 @@ class WindowBackend final : public Backend {
     SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
     x11::watch(window_);
     SDL_StartTextInput();
+    // The program never follows the pointer between presses: a moving
+    // mouse must not wake the editor.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     // Nothing is shown before the program's first picture: it comes within
     // milliseconds, and a black frame first would only delay it.
     picture_.forget();
@@ -69,6 +75,7 @@ class WindowBackend final : public Backend {
     window_ = nullptr;
     SDL_Quit();
     keys_.clear();
+    pointers_.clear();
   }
 
   void present(const Framebuffer& screen) override {
@@ -76,8 +83,20 @@ class WindowBackend final : public Backend {
   }
 
   std::optional<int> next_key() override {
-    while (keys_.empty()) handle(wait_for_event());
-    return keys_.take();
+    for (;;) {
+      const Input input = *next_input();
+      if (const int* key = std::get_if<int>(&input)) return *key;
+    }
+  }
+
+  // One SDL event gives keys or a pointer event, never both, and none is
+  // read while any is waiting: the two queues keep the order of events.
+  std::optional<Input> next_input() override {
+    while (keys_.empty() && pointers_.empty()) handle(wait_for_event());
+    if (!keys_.empty()) return Input{keys_.take()};
+    const Pointer pointer = pointers_.front();
+    pointers_.pop_front();
+    return Input{pointer};
   }
 
   void tone(unsigned freq_hz) override { sound_.start(freq_hz); }
@@ -89,6 +108,7 @@ class WindowBackend final : public Backend {
     title_ = title;
     if (window_) SDL_SetWindowTitle(window_, title_.c_str());
   }
+  bool shows_title() const override { return true; }
 
   // Over the window, which stays open behind it until the button is pressed.
   void message_box(std::string_view text) override {
@@ -142,6 +162,10 @@ class WindowBackend final : public Backend {
       case SDL_TEXTINPUT:
         keys_.on_text(event.text.text);
         break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEWHEEL:
+        if (const auto pointer = pointer_input(event, window_)) pointers_.push_back(*pointer);
+        break;
       default:
         break;
     }
@@ -180,6 +204,7 @@ class WindowBackend final : public Backend {
   WindowPicture picture_;
   SquareWave sound_;
   ConsoleKeys keys_;
+  std::deque<Pointer> pointers_;
 };
 
 }  // namespace

@@ -11,13 +11,12 @@ constexpr std::uint32_t kBlack = 0x00000000;
 // The row scratch is built in this format and converted to the window's.
 constexpr Uint32 kRowFormat = SDL_PIXELFORMAT_RGB888;
 
-struct Placement {
-  int scale = 1;
-  int left = 0;  // of the picture in the window surface
-  int top = 0;
-  int visible_width = 0;  // window pixels of a row that fit the surface
-  int visible_height = 0;
-};
+// Room left for a window manager's frame, which is not known before the
+// window is shown: a title bar and thin edges, with some to spare.
+constexpr int kFrameAllowanceWidth_px = 16;
+constexpr int kFrameAllowanceHeight_px = 64;
+
+}  // namespace
 
 Placement place_picture(int surface_width, int surface_height) {
   Placement p;
@@ -29,12 +28,12 @@ Placement place_picture(int surface_width, int surface_height) {
   return p;
 }
 
-// Room left for a window manager's frame, which is not known before the
-// window is shown: a title bar and thin edges, with some to spare.
-constexpr int kFrameAllowanceWidth_px = 16;
-constexpr int kFrameAllowanceHeight_px = 64;
-
-}  // namespace
+std::optional<PicturePoint> picture_point(const Placement& p, int surface_x, int surface_y) {
+  const int x = surface_x - p.left;
+  const int y = surface_y - p.top;
+  if (x < 0 || y < 0 || x >= p.visible_width || y >= p.visible_height) return std::nullopt;
+  return PicturePoint{x / p.scale, y / p.scale};
+}
 
 WindowPlace opening_place(const SDL_Rect& usable_area) {
   const int room_width = usable_area.w - kFrameAllowanceWidth_px;

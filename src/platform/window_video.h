@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,25 @@ struct WindowPlace {
   int width = kScreenWidth;
   int height = kScreenHeight;
 };
+
+// Where the picture stands in a window surface of the given size: the
+// largest whole-number scale that fits (at least 1), centred on black.
+struct Placement {
+  int scale = 1;
+  int left = 0;  // of the picture in the window surface
+  int top = 0;
+  int visible_width = 0;  // window pixels of a row that fit the surface
+  int visible_height = 0;
+};
+Placement place_picture(int surface_width, int surface_height);
+
+struct PicturePoint {
+  int x;
+  int y;
+};
+// The screen pixel under a surface pixel; none on the letterbox.
+std::optional<PicturePoint> picture_point(const Placement& placement, int surface_x,
+                                          int surface_y);
 
 // The largest whole-number scale of the screen (at least 1) whose window,
 // with room for its decorations, fits the usable area, centred in it.

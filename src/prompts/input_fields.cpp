@@ -29,29 +29,62 @@ void echo(int x, int y, int count, char c) {
   platform::outtextxy(x + 8 * count, y, text);
 }
 
+struct NumberField {
+  int x;
+  int y;
+  int maxlen;
+  std::string digits;
+};
+
+// One key in a number field; true once Enter ended it.
+bool number_key(NumberField& f, int key) {
+  const int count = static_cast<int>(f.digits.size());
+  if (key == kBackspace && count > 0) {
+    erase_cursor(f.x, f.y, count);
+    f.digits.pop_back();
+    draw_cursor(f.x, f.y, count - 1);
+  } else if (key == kEnter && count > 0) {
+    erase_cursor(f.x, f.y, count);
+    return true;
+  } else if (key >= '0' && key <= '9' && count < f.maxlen) {
+    erase_cursor(f.x, f.y, count);
+    f.digits.push_back(static_cast<char>(key));
+    echo(f.x, f.y, count, static_cast<char>(key));
+    draw_cursor(f.x, f.y, count + 1);
+  }
+  return false;
+}
+
+// The keys a pointer's digit stands for: the typed digits taken back, the
+// digit and Enter.
+void answer_by_pointer(NumberField& f, char digit) {
+  while (!f.digits.empty()) number_key(f, kBackspace);
+  number_key(f, digit);
+  number_key(f, kEnter);
+}
+
+std::optional<char> pointer_answer(const PointerDigit& pointer_digit, const platform::Input& input) {
+  if (!pointer_digit) return std::nullopt;
+  return pointer_digit(std::get<platform::Pointer>(input));
+}
+
 }  // namespace
 
-int InputNumber(int x, int y, int maxlen) {
-  std::string digits;
+int InputNumber(int x, int y, int maxlen) { return InputNumber(x, y, maxlen, nullptr); }
+
+int InputNumber(int x, int y, int maxlen, const PointerDigit& pointer_digit) {
+  NumberField field{x, y, maxlen, {}};
   draw_cursor(x, y, 0);
-  for (;;) {
-    const int key = platform::getch();
-    const int count = static_cast<int>(digits.size());
-    if (key == kBackspace && count > 0) {
-      erase_cursor(x, y, count);
-      digits.pop_back();
-      draw_cursor(x, y, count - 1);
-    } else if (key == kEnter && count > 0) {
-      erase_cursor(x, y, count);
-      break;
-    } else if (key >= '0' && key <= '9' && count < maxlen) {
-      erase_cursor(x, y, count);
-      digits.push_back(static_cast<char>(key));
-      echo(x, y, count, static_cast<char>(key));
-      draw_cursor(x, y, count + 1);
+  for (bool done = false; !done;) {
+    const platform::Input input = platform::next_input();
+    if (const int* key = std::get_if<int>(&input)) {
+      done = number_key(field, *key);
+    } else if (const std::optional<char> digit = pointer_answer(pointer_digit, input)) {
+      answer_by_pointer(field, *digit);
+      done = true;
     }
   }
-  return std::stoi(digits);
+  return std::stoi(field.digits);
 }
 
 int InputFileName(int x, int y, int maxlen) {

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
+
+#include "platform/pointer.h"
 
 namespace prompts {
 
@@ -13,6 +17,13 @@ extern std::array<char, kFileNameBytes> inputfname;
 // Reads at least one and at most maxlen decimal digits ended with Enter and
 // returns their value. It cannot be cancelled.
 int InputNumber(int x, int y, int maxlen);
+
+// The digit a pointer event stands for in a number field, if any.
+using PointerDigit = std::function<std::optional<char>(const platform::Pointer&)>;
+// As above; a pointer event that stands for a digit answers the field as
+// typing that digit and Enter into the empty field would (what was typed
+// before is taken back first). Other pointer events are ignored.
+int InputNumber(int x, int y, int maxlen, const PointerDigit& pointer_digit);
 
 // Edits inputfname (at most maxlen characters typed). Returns 1 after Enter
 // on a non-empty name, 0 after Esc.

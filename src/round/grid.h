@@ -1,6 +1,8 @@
 // Where a cell of the round stands on the screen.
 #pragma once
 
+#include "round/round_file.h"
+
 namespace rounds {
 
 inline constexpr int kGridLeft = 16;
@@ -46,6 +48,22 @@ constexpr Block lower_block_at(int x, int y) {
 }
 
 constexpr int column_at(int x) { return (x - kGridLeft) / kColumnPitch; }
+
+// The cell whose column of pictures (upper block, tile line, lower block)
+// holds a screen pixel; row 0's upper block begins above the screen.
+struct CellPlace {
+  int row;
+  int column;
+  bool operator==(const CellPlace&) const = default;
+};
+inline constexpr CellPlace kNoCell{-1, -1};
+constexpr CellPlace cell_at_point(int x, int y) {
+  const int first_top = upper_block_y(0);
+  const int row = (y - first_top) / kRowPitch;
+  const int column = (x - kGridLeft) / kColumnPitch;
+  const bool inside = x >= kGridLeft && y >= first_top && row < kRows && column < kColumns;
+  return inside ? CellPlace{row, column} : kNoCell;
+}
 constexpr int row_at_tile_line(int y) { return (y - kGridTop) / kRowPitch; }
 constexpr int row_at_upper_block(int y) { return row_at_tile_line(y + kUpperBlockHeight); }
 

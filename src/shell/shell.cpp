@@ -8,6 +8,7 @@
 
 #include "editors/background_editor.h"
 #include "editors/item_editor.h"
+#include "editors/window_title.h"
 #include "pictures/pictures.h"
 #include "platform/services.h"
 #include "prompts/input_fields.h"
@@ -16,6 +17,7 @@
 #include "round/round_file.h"
 #include "round/save_load.h"
 #include "shell/picture_folders.h"
+#include "shell/menu_pointer.h"
 
 namespace shell {
 namespace {
@@ -56,8 +58,11 @@ int ask(const char* prompt) {
   platform::setfillstyle(platform::kSolidFill, 0);
   platform::bar(kMenuLeft, kMenuTop, kMenuRight, kMenuBottom);
   platform::outtextxy(kMenuLeft, kMenuTop, prompt);
+  editors::ShowMenuTitle();
   const int field_x = kMenuLeft + 8 * static_cast<int>(std::string(prompt).size()) + 8;
-  return prompts::InputNumber(field_x, kMenuTop, 1);
+  return prompts::InputNumber(field_x, kMenuTop, 1, [prompt](const platform::Pointer& pointer) {
+    return answer_pressed(prompt, kMenuLeft, kMenuTop, pointer);
+  });
 }
 
 void RunMenus() {
@@ -129,6 +134,7 @@ int RunProgram(const StartOptions& options) {
   std::string message;
   try {
     rounds::ResetFileName();
+    editors::ForgetTitle();
     platform::initgraph();
     platform::set_numlock(true);
     try {

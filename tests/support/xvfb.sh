@@ -82,12 +82,13 @@ start_openbox() {
 }
 
 # Starts the editor in its window in the current folder and sets $window to
-# the window's id. Standard error goes to $scratch/editor.err.
+# the window's id. Standard error goes to $scratch/editor.err. The title is
+# "roundedit" until the first prompt, then "roundedit - " and the rest.
 start_editor() {
   env -u ROUNDEDIT_VIDEO -u ROUNDEDIT_SCREEN -u ROUNDEDIT_LOG \
     "$binary" </dev/null >"$scratch/editor.out" 2>"$scratch/editor.err" &
   editor_pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^roundedit$' 2>/dev/null | head -n1)
+  window=$(timeout 10 xdotool search --sync --name '^roundedit( - |$)' 2>/dev/null | head -n1)
   if [ -z "$window" ]; then
     fail "no window titled roundedit appeared"
     return 1
@@ -152,4 +153,12 @@ window_shows() {
     [ "${EPOCHREALTIME//[.,]/}" -lt "$deadline" ] || return 1
     sleep 0.1
   done
+}
+
+# The picture a window of window_width x window_height shows for a screen
+# (PBM) drawn at `scale` with its top left corner at (`left`, `top`), on
+# black, into the file named.
+picture_in_window() {
+  convert -size "${window_width}x${window_height}" xc:black \
+    \( "$1" -sample "$((100 * scale))%" \) -geometry "+$left+$top" -composite "$2"
 }

@@ -1,5 +1,8 @@
 // check: where a round file breaks the rules that a round made with the
 // editors keeps, cell by cell.
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -80,40 +83,59 @@ std::string_view field_name(CellField member) {
   return "";
 }
 
-// Prints the findings of one file; true when it has none.
-bool check_file(const std::string& path) {
+// Prints the findings of one file; returns how many.
+std::size_t check_file(const std::string& path) {
   const LoadedRound round = read_round(path);
-  bool clean = true;
-  if (round.length_bytes && *round.length_bytes != rounds::kRoundFileBytes) {
-    std::printf("%s: length %ju bytes, not 931\n", path.c_str(), *round.length_bytes);
-    clean = false;
+  std::size_t count = 0;
+  if (round.length_bytes != rounds::kRoundFileBytes) {
+    std::printf("%s: length %ju bytes, not 931\n", path.c_str(), static_cast<std::uintmax_t>(round.length_bytes));
+    ++count;
   }
   for (const Finding& f : cell_findings(round.cells)) {
     const rounds::RoundCell& cell = round.cells[f.row][f.column];
     std::printf("%s: row %d, column %d, %s %s: %s\n", path.c_str(), f.row, f.column,
                 std::string(field_name(f.field)).c_str(), value_text(f.field, cell.*f.field).c_str(),
                 f.rule.c_str());
-    clean = false;
+    ++count;
   }
-  return clean;
+  return count;
+}
+
+std::string counted(std::size_t count, const char* thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// "12 rounds, 3 findings": a person at a terminal sees that the check ran
+// even when every round is clean. A script reading the findings gets none.
+struct CheckCounts {
+  std::size_t read = 0;
+  std::size_t findings = 0;
+  std::size_t skipped = 0;     // not of a round's length
+  std::size_t unreadable = 0;  // each told on its own line
+};
+
+void print_summary(const CheckCounts& counts) {
+  if (::isatty(STDOUT_FILENO) == 0) return;
+  std::string line = counted(counts.read, "round") + ", " + counted(counts.findings, "finding");
+  if (counts.skipped != 0) line += ", " + std::to_string(counts.skipped) + " skipped";
+  if (counts.unreadable != 0) line += ", " + std::to_string(counts.unreadable) + " unreadable";
+  std::printf("%s\n", line.c_str());
 }
 
 }  // namespace
 
-int run_check(const std::vector<std::string>& rounds) {
-  bool all_clean = true;
-  bool read_error = false;
-  for (const std::string& path : rounds) {
-    try {
-      all_clean = check_file(path) && all_clean;
-    } catch (const ToolError& error) {
-      std::fflush(stdout);
-      report_error(error.what());
-      read_error = true;
-    }
-  }
-  if (read_error) return kExitError;
-  return all_clean ? kExitOk : kExitFindings;
+int run_check(const std::vector<std::string>& rounds, bool any_size) {
+  const std::vector<std::string> checked = rounds_to_read(rounds, any_size);
+  CheckCounts counts;
+  const int status = each_of(checked, [&](const std::string& path) {
+    counts.findings += check_file(path);
+    ++counts.read;
+  });
+  counts.skipped = rounds.size() - checked.size();
+  counts.unreadable = checked.size() - counts.read;
+  print_summary(counts);
+  if (status != kExitOk) return status;
+  return counts.findings == 0 ? kExitOk : kExitFindings;
 }
 
 }  // namespace roundtool

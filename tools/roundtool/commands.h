@@ -14,15 +14,18 @@ struct RenderOptions {
   bool crop = false;
   bool grid = false;
   std::string assets = ".";
+  bool force = false;     // existing pictures may be replaced
+  bool any_size = false;  // a batch reads files of any length as rounds
 };
 
 int run_render(const RenderOptions& options);
-int run_show(const std::string& round, bool cells);
-int run_check(const std::vector<std::string>& rounds);
+int run_show(const std::vector<std::string>& rounds, bool cells, bool any_size = false);
+int run_check(const std::vector<std::string>& rounds, bool any_size = false);
 int run_diff(const std::string& first, const std::string& second);
-int run_export(const std::string& round, const std::string& output);
-int run_import(const std::string& input, const std::string& round);
-int run_pictures_unpack(const std::string& assets, const std::string& folder);
-int run_pictures_pack(const std::string& folder, const std::string& output);
+// `force`: an existing output may be replaced.
+int run_export(const std::string& round, const std::string& output, bool force);
+int run_import(const std::string& input, const std::string& round, bool force);
+int run_pictures_unpack(const std::string& assets, const std::string& folder, bool force);
+int run_pictures_pack(const std::string& folder, const std::string& output, bool force);
 
 }  // namespace roundtool

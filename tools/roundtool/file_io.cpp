@@ -1,98 +1,136 @@
 #include "file_io.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <string>
 #include <system_error>
-#include <vector>
 
-#include "platform/file.h"
 #include "tool_error.h"
 
 namespace roundtool {
 namespace {
 
-// The temporary file being written, for the signal handler: a fixed buffer,
-// since the handler may only call async-signal-safe functions.
-std::array<char, 4096> pending_temp{};
+namespace fs = std::filesystem;
 
-void forget_pending_temp() { pending_temp[0] = '\0'; }
-
-extern "C" void remove_pending_temp(int signal_number) {
-  if (pending_temp[0] != '\0') ::unlink(pending_temp.data());
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+[[noreturn]] void fail_read(const fs::path& path, const std::string& reason) {
+  throw ToolError("cannot read " + path.string() + ": " + reason);
 }
 
-mode_t new_file_mode() {
-  static const mode_t mode = [] {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
+[[noreturn]] void fail_write(const fs::path& path, const std::string& reason) {
+  throw ToolError("cannot write " + path.string() + ": " + reason);
 }
 
-std::string temp_pattern(const std::filesystem::path& path) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  return (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+// Why the platform's save would not open `output`, which check() found to
+// be a regular file or nothing: a folder that is not there, or no
+// permission (the save keeps a file whose owner write bit is off, as the
+// editor does, and needs a folder that takes a new file).
+std::string open_refusal(const fs::path& output) {
+  const fs::path folder = output.has_parent_path() ? output.parent_path() : ".";
+  const platform::FileTarget target = platform::inspect_target(folder);
+  if (target.kind == platform::TargetKind::kFolder) return "no permission to write it, or a new file beside it";
+  if (target.kind == platform::TargetKind::kRegular || target.kind == platform::TargetKind::kSpecial) {
+    return std::strerror(ENOTDIR);
+  }
+  return std::strerror(target.error_number);
 }
 
-// Whether `path` is an ordinary file that holds exactly `bytes`. Replacing
+// The platform's save says only which kind of failure; after a failed
+// write errno says more.
+std::string save_failure(const fs::path& output, platform::SaveResult result, int error_number) {
+  if (result == platform::SaveResult::kOpenError) return open_refusal(output);
+  return error_number != 0 ? std::strerror(error_number) : "write error";
+}
+
+// Why a target that is there is no file to read or write, or "".
+std::string why_no_file(const platform::FileTarget& target) {
+  switch (target.kind) {
+    case platform::TargetKind::kFolder: return "it is a folder";
+    case platform::TargetKind::kSpecial: return std::string("it is ") + target.special_kind + ", not a regular file";
+    case platform::TargetKind::kLinkLoop:
+    case platform::TargetKind::kUnreachable: return std::strerror(target.error_number);
+    default: return "";
+  }
+}
+
+std::string size_refusal(std::uint64_t size_bytes, const SizeLimit& limit) {
+  return std::to_string(size_bytes) + " bytes, more than the " + std::to_string(limit.bytes) +
+         " bytes that " + limit.what + " may hold";
+}
+
+// Whether `path` is a regular file that holds exactly `bytes`. Replacing
 // a file costs far more than reading it (ext4 writes the new file out at
 // once when a rename replaces one), and a batch often renders again what
 // it rendered before.
-bool holds_already(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  platform::File file =
-      platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+bool holds_already(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  platform::File file = platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file) return false;
-  struct stat st {};
-  if (::fstat(file.descriptor(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<std::uintmax_t>(st.st_size) != bytes.size()) {
-    return false;
-  }
+  const platform::FileTarget target = platform::inspect_open_file(file.descriptor());
+  if (target.kind != platform::TargetKind::kRegular || target.size_bytes != bytes.size()) return false;
   std::vector<std::uint8_t> held(bytes.size() + 1);
   const std::optional<std::size_t> got = file.read(held);
   return got == bytes.size() && std::equal(bytes.begin(), bytes.end(), held.begin());
 }
 
-[[noreturn]] void fail(const std::filesystem::path& path, int error_number) {
-  throw ToolError("cannot write " + path.string() + ": " + std::strerror(error_number));
-}
+// Ctrl-C, SIGTERM and SIGHUP wait while a save runs, so that none of them
+// leaves its temporary file behind; the signal takes effect, with its usual
+// ending, as soon as the save is over. A save of a few kilobytes is brief.
+class InterruptsHeld {
+ public:
+  InterruptsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal_number);
+    ::sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 
-[[noreturn]] void fail_read(const std::filesystem::path& path, int error_number) {
-  throw ToolError("cannot read " + path.string() + ": " + std::strerror(error_number));
-}
+ private:
+  sigset_t before_{};
+};
 
 }  // namespace
 
-std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    throw ToolError("cannot read " + path.string() + ": it is a folder");
+InputFile open_input(const fs::path& path) {
+  // Looked at before it is opened, so that no device is opened at all.
+  if (const std::string why = why_no_file(platform::inspect_target(path)); !why.empty()) fail_read(path, why);
+  platform::File file = platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file) fail_read(path, std::strerror(errno));
+  const platform::FileTarget target = platform::inspect_open_file(file.descriptor());
+  if (const std::string why = why_no_file(target); !why.empty()) fail_read(path, why);
+  return {std::move(file), target.size_bytes};
+}
+
+std::vector<std::uint8_t> read_whole_file(const fs::path& path, const SizeLimit& limit) {
+  InputFile input;
+  if (path == "-") {
+    input.file = platform::File::standard_input();
+  } else {
+    input = open_input(path);
+    if (input.size_bytes > limit.bytes) fail_read(path, size_refusal(input.size_bytes, limit));
   }
-  platform::File file =
-      path == "-" ? platform::File::standard_input() : platform::File::open_to_read(path);
-  if (!file) fail_read(path, errno);
+  // One byte over the limit tells a stream that holds too much.
   std::vector<std::uint8_t> bytes;
   std::array<std::uint8_t, 65536> chunk;
   for (;;) {
-    const std::optional<std::size_t> got = file.read(chunk);
-    if (!got) fail_read(path, errno);
+    const std::optional<std::size_t> got = input.file.read(chunk);
+    if (!got) fail_read(path, std::strerror(errno));
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(*got));
+    if (bytes.size() > limit.bytes) fail_read(path, "more than the " + std::to_string(limit.bytes) +
+                                                        " bytes that " + limit.what + " may hold");
     if (*got < chunk.size()) break;
   }
   return bytes;
 }
 
-void make_folder(const std::filesystem::path& folder) {
+void make_folder(const fs::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) throw ToolError("cannot make the folder " + folder.string() + ": " + error.message());
@@ -101,33 +139,53 @@ void make_folder(const std::filesystem::path& folder) {
   }
 }
 
-void write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  if (holds_already(path, bytes)) return;
-  std::string temp = temp_pattern(path);
-  if (temp.size() >= pending_temp.size()) throw ToolError("cannot write " + path.string() + ": name too long");
-  platform::File file = platform::File::adopt(::mkstemp(temp.data()));
-  if (!file) fail(path, errno);
-  std::memcpy(pending_temp.data(), temp.c_str(), temp.size() + 1);
-  int error_number = 0;
-  if (!file.write(bytes) || ::fchmod(file.descriptor(), new_file_mode()) != 0) error_number = errno;
-  if (!file.close() && error_number == 0) error_number = errno;
-  if (error_number == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error_number = errno;
-  if (error_number != 0) {
-    ::unlink(temp.c_str());
-    forget_pending_temp();
-    fail(path, error_number);
+void OutputRules::add_input(const fs::path& path) {
+  const platform::FileTarget target =
+      path == "-" ? platform::inspect_open_file(STDIN_FILENO) : platform::inspect_target(path);
+  if (target.kind == platform::TargetKind::kRegular) inputs_.push_back({target.identity, path.string()});
+}
+
+void OutputRules::check(const fs::path& output) const {
+  const platform::FileTarget target = platform::inspect_target(output);
+  if (target.kind == platform::TargetKind::kMissing) return;
+  if (const std::string why = why_no_file(target); !why.empty()) fail_write(output, why);
+  for (const Input& input : inputs_) {
+    if (input.identity == target.identity) fail_write(output, "it is the input " + input.name);
   }
-  forget_pending_temp();
+  if (!may_replace_) fail_write(output, "it exists (--force replaces it)");
 }
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view text) {
-  write_file_atomically(
-      path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+void OutputRules::write(const fs::path& output, std::span<const std::uint8_t> bytes) const {
+  save(output, [&] {
+    if (holds_already(output, bytes)) return platform::SaveResult::kSaved;
+    return platform::file_system().save(output, [bytes](platform::ByteSink& sink) { return sink.write(bytes); });
+  });
 }
 
-void remove_temporary_files_on_signals() {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-    std::signal(signal_number, remove_pending_temp);
+void OutputRules::write(const fs::path& output, std::string_view text) const {
+  write(output, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void OutputRules::save(const fs::path& output, const std::function<platform::SaveResult()>& save) const {
+  check(output);
+  const InterruptsHeld held;
+  errno = 0;
+  const platform::SaveResult result = save();
+  if (result != platform::SaveResult::kSaved) fail_write(output, save_failure(output, result, errno));
+}
+
+BatchOfSaves::BatchOfSaves(std::vector<fs::path> folders) : folders_(std::move(folders)) {
+  platform::file_system().set_durability(platform::SaveDurability::kDeferred);
+}
+
+BatchOfSaves::~BatchOfSaves() { platform::file_system().set_durability(platform::SaveDurability::kSynced); }
+
+void BatchOfSaves::sync() const {
+  for (const fs::path& folder : folders_) {
+    platform::File handle = platform::File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle && ::syncfs(handle.descriptor()) != 0) {
+      throw ToolError("cannot write the pictures in " + folder.string() + ": " + std::strerror(errno));
+    }
   }
 }
 

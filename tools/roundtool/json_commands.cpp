@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "file_io.h"
+#include "json_document.h"
 #include "round/file_layer.h"
 #include "round_names.h"
 #include "round_source.h"
@@ -47,12 +48,14 @@ std::string round_json(const rounds::RoundData& cells) {
   throw ToolError(place + ": " + reason);
 }
 
-// A value as the message quotes it. Arrays and objects are named, not
-// written out: they may nest deeper than a recursive writer's stack allows.
+// A value as the message quotes it, a number as it was written. Arrays and
+// objects are named, not written out: they may nest deeper than a
+// recursive writer's stack allows.
 std::string shown(const json& value) {
   if (value.is_array()) return "an array";
   if (value.is_object()) return "an object";
-  std::string text = value.dump();
+  std::string text = written_number(value).text;
+  if (text.empty()) text = value.dump();
   if (text.size() > kLongestQuotedValue) text = text.substr(0, kLongestQuotedValue) + "...";
   return text;
 }
@@ -61,6 +64,8 @@ std::uint8_t byte_at(const json& cell, const std::string& place, std::string_vie
   const std::string field_place = place + "." + std::string(name);
   const auto at = cell.find(name);
   if (at == cell.end()) refuse(field_place, "missing");
+  // "-0" and a whole number past 64 bits are whole, but no byte.
+  if (written_number(*at).whole) refuse(field_place, shown(*at) + " is outside 0..255");
   if (!at->is_number_integer()) refuse(field_place, shown(*at) + " is not a whole number");
   // The parser keeps every number from 0 up as unsigned.
   if (!at->is_number_unsigned() || at->get<std::uint64_t>() > 255) {
@@ -109,46 +114,34 @@ rounds::RoundData round_from(const json& document) {
   return cells;
 }
 
-json parse_document(const std::vector<std::uint8_t>& bytes) {
-  try {
-    return json::parse(bytes.begin(), bytes.end());
-  } catch (const json::exception& error) {
-    // The library's message starts with its own tag in brackets.
-    std::string reason = error.what();
-    if (const auto end = reason.find("] "); reason.starts_with("[json.exception") && end != std::string::npos) {
-      reason.erase(0, end + 2);
-    }
-    throw ToolError("not JSON: " + reason);
-  }
-}
-
 }  // namespace
 
-int run_export(const std::string& round, const std::string& output) {
+int run_export(const std::string& round, const std::string& output, bool force) {
   const std::string text = round_json(read_round(round).cells);
   if (output.empty() || output == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) != 0) throw ToolError(std::string("cannot write the JSON: ") + std::strerror(errno));
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+      throw ToolError(std::string("cannot write standard output: ") + std::strerror(errno));
+    }
   } else {
-    write_file_atomically(output, text);
+    OutputRules rules(force);
+    rules.add_input(round);
+    rules.write(output, text);
   }
   return kExitOk;
 }
 
-int run_import(const std::string& input, const std::string& round) {
-  const std::vector<std::uint8_t> bytes = read_whole_file(input);
+int run_import(const std::string& input, const std::string& round, bool force) {
+  OutputRules rules(force);
+  rules.add_input(input);
+  const std::vector<std::uint8_t> bytes = read_whole_file(input, kJsonLimit);
   rounds::RoundData cells{};
   try {
     cells = round_from(parse_document(bytes));
   } catch (const ToolError& refusal) {
     throw ToolError(input + ": " + refusal.what());
   }
-  // The editor's own save: a temporary file renamed over the target.
-  rounds::rounddata = cells;
-  errno = 0;
-  if (rounds::file_layer::save_round(round) != rounds::file_layer::SaveResult::kSaved) {
-    throw ToolError("cannot write " + round + ": " + (errno ? std::strerror(errno) : "write error"));
-  }
+  // The editor's own save.
+  rules.save(round, [&] { return rounds::file_layer::save_round(round, cells); });
   return kExitOk;
 }
 

@@ -1,6 +1,9 @@
 // roundtool: the round files and picture files of roundedit outside the
 // editor, on the editor's own round file, round view and glyph drawing.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -13,9 +16,24 @@ namespace roundtool {
 
 namespace {
 
-constexpr const char* kFooter =
-    "Rows and columns count from 0. Exit status: 0 done (check: clean, diff: the same),\n"
-    "1 check found a broken rule or diff a difference, 2 a usage, read or write error.";
+// Each help page ends with what belongs to its own subcommand: the exit
+// statuses it gives, and how rows and columns count where it names cells.
+constexpr const char* kToolStatus =
+    "Exit status: 0 done (check: clean, diff: the same), 1 check found a broken rule\n"
+    "or diff a difference, 2 a usage, read or write error.";
+constexpr const char* kDoneStatus = "Exit status: 0 done, 2 a usage, read or write error.";
+constexpr const char* kCheckStatus = "Exit status: 0 every round clean, 1 a rule broken, 2 a usage or read error.";
+constexpr const char* kDiffStatus = "Exit status: 0 the same, 1 they differ, 2 a usage or read error.";
+
+enum class Cells { kNamed, kUnnamed };
+
+std::string footer(const char* status, Cells cells) {
+  return (cells == Cells::kNamed ? "Rows and columns count from 0.\n" : "") + std::string(status);
+}
+
+constexpr const char* kForceHelp = "Replace an output that exists already";
+constexpr const char* kAnySizeHelp =
+    "With several rounds, read files of any length too (else only those of 931 bytes)";
 
 struct Arguments {
   RenderOptions render;
@@ -25,7 +43,18 @@ struct Arguments {
   std::string assets = ".";
   std::vector<std::string> rounds;
   bool cells = false;
+  bool force = false;
+  bool any_size = false;
 };
+
+// A full disk or a closed pipe behind standard output must not pass for
+// success.
+int checked_standard_output(int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+  report_error(std::string("cannot write standard output: ") + (errno != 0 ? std::strerror(errno) : "write error"));
+  return kExitError;
+}
 
 // Runs the chosen subcommand when parsing ends; its status lands in `status`.
 class CommandLine {
@@ -33,7 +62,6 @@ class CommandLine {
   CommandLine() : app_("Sees, checks, compares and converts roundedit's round files and picture files.", "roundtool") {
     app_.set_version_flag("--version", "roundtool " ROUNDTOOL_VERSION);
     app_.require_subcommand(1);
-    app_.footer(kFooter);
     add_render();
     add_show();
     add_check();
@@ -41,6 +69,8 @@ class CommandLine {
     add_export();
     add_import();
     add_pictures();
+    // After the subcommands, which would otherwise take it over.
+    app_.footer(kToolStatus);
   }
 
   int run(int argc, char** argv) {
@@ -65,27 +95,35 @@ class CommandLine {
     render->add_option("--assets", args_.render.assets,
                        "Folder of title, back.fnt and item.fnt; a missing file is taken from the "
                        "bundled artwork (default: the current folder)");
+    render->add_flag("--force", args_.render.force, kForceHelp);
+    render->add_flag("--any-size", args_.render.any_size, kAnySizeHelp);
+    render->footer(kDoneStatus);
     render->callback([this] { status_ = run_render(args_.render); });
   }
 
   void add_show() {
-    CLI::App* show = app_.add_subcommand("show", "Writes the round as a map of letters with a legend.");
-    show->add_option("ROUND", args_.round, "Round file")->required();
+    CLI::App* show = app_.add_subcommand("show", "Writes each round as a map of letters with a legend.");
+    show->add_option("ROUND", args_.rounds, "Round files")->required();
     show->add_flag("--cells", args_.cells, "List every non-empty cell with its seven fields instead");
-    show->callback([this] { status_ = run_show(args_.round, args_.cells); });
+    show->add_flag("--any-size", args_.any_size, kAnySizeHelp);
+    show->footer(footer(kDoneStatus, Cells::kNamed));
+    show->callback([this] { status_ = run_show(args_.rounds, args_.cells, args_.any_size); });
   }
 
   void add_check() {
     CLI::App* check = app_.add_subcommand(
         "check", "Tells, cell by cell, where a round breaks the rules that rounds made with the editors keep.");
     check->add_option("ROUND", args_.rounds, "Round files")->required();
-    check->callback([this] { status_ = run_check(args_.rounds); });
+    check->add_flag("--any-size", args_.any_size, kAnySizeHelp);
+    check->footer(footer(kCheckStatus, Cells::kNamed));
+    check->callback([this] { status_ = run_check(args_.rounds, args_.any_size); });
   }
 
   void add_diff() {
     CLI::App* diff = app_.add_subcommand("diff", "Lists the fields in which two rounds differ, cell by cell.");
     diff->add_option("A", args_.round, "First round file")->required();
     diff->add_option("B", args_.other_round, "Second round file")->required();
+    diff->footer(footer(kDiffStatus, Cells::kNamed));
     diff->callback([this] { status_ = run_diff(args_.round, args_.other_round); });
   }
 
@@ -93,31 +131,38 @@ class CommandLine {
     CLI::App* exporter = app_.add_subcommand("export", "Writes a round as JSON.");
     exporter->add_option("ROUND", args_.round, "Round file")->required();
     exporter->add_option("-o,--output", args_.output, "JSON file (default: standard output)");
-    exporter->callback([this] { status_ = run_export(args_.round, args_.output); });
+    exporter->add_flag("--force", args_.force, kForceHelp);
+    exporter->footer(footer(kDoneStatus, Cells::kNamed));
+    exporter->callback([this] { status_ = run_export(args_.round, args_.output, args_.force); });
   }
 
   void add_import() {
     CLI::App* importer = app_.add_subcommand("import", "Makes a round file from its JSON form.");
     importer->add_option("JSON", args_.round, "JSON file, - for standard input")->required();
     importer->add_option("-o,--output", args_.output, "Round file to write")->required();
-    importer->callback([this] { status_ = run_import(args_.round, args_.output); });
+    importer->add_flag("--force", args_.force, kForceHelp);
+    importer->footer(footer(kDoneStatus, Cells::kNamed));
+    importer->callback([this] { status_ = run_import(args_.round, args_.output, args_.force); });
   }
 
   void add_pictures() {
     CLI::App* pictures = app_.add_subcommand("pictures", "Turns the picture files into PNG images and back.");
     pictures->require_subcommand(1);
+    pictures->footer(kDoneStatus);
     CLI::App* unpack = pictures->add_subcommand(
         "unpack", "Writes title.png (640 x 400), back.png (320 x 8) and item.png (448 x 32).");
     unpack->add_option("--assets", args_.assets,
                        "Folder of the picture files; a missing one is taken from the bundled "
                        "artwork (default: the current folder)");
     unpack->add_option("-o,--output", args_.output, "Folder for the PNG images")->required();
-    unpack->callback([this] { status_ = run_pictures_unpack(args_.assets, args_.output); });
+    unpack->add_flag("--force", args_.force, kForceHelp);
+    unpack->callback([this] { status_ = run_pictures_unpack(args_.assets, args_.output, args_.force); });
     CLI::App* pack = pictures->add_subcommand(
         "pack", "Makes title, back.fnt and item.fnt from the black and white PNG images in FOLDER.");
     pack->add_option("FOLDER", args_.round, "Folder with title.png, back.png and/or item.png")->required();
     pack->add_option("-o,--output", args_.output, "Folder for the picture files")->required();
-    pack->callback([this] { status_ = run_pictures_pack(args_.round, args_.output); });
+    pack->add_flag("--force", args_.force, kForceHelp);
+    pack->callback([this] { status_ = run_pictures_pack(args_.round, args_.output, args_.force); });
   }
 
   // The deepest subcommand named so far, for the hint after an error.
@@ -149,10 +194,9 @@ class CommandLine {
 }  // namespace roundtool
 
 int main(int argc, char** argv) {
-  roundtool::remove_temporary_files_on_signals();
   try {
     roundtool::CommandLine command_line;
-    return command_line.run(argc, argv);
+    return roundtool::checked_standard_output(command_line.run(argc, argv));
   } catch (const roundtool::ToolError& error) {
     roundtool::report_error(error.what());
   } catch (const std::exception& error) {

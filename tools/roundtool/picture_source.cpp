@@ -6,6 +6,7 @@
 
 #include "pictures/bundled_pictures.h"
 #include "pictures/pictures.h"
+#include "file_io.h"
 #include "tool_error.h"
 
 namespace roundtool {
@@ -13,6 +14,7 @@ namespace roundtool {
 const PictureFile kTitleFile{"title", pictures::kTitleBytes, pictures::bundled_title};
 const PictureFile kBackFile{"back.fnt", pictures::kBackBytes, pictures::bundled_back};
 const PictureFile kItemFile{"item.fnt", pictures::kItemBytes, pictures::bundled_item};
+const std::array<const PictureFile*, 3> kPictureFiles{&kTitleFile, &kBackFile, &kItemFile};
 
 namespace {
 
@@ -38,9 +40,15 @@ std::vector<std::uint8_t> load_picture(const std::filesystem::path& assets, cons
   }
   const std::filesystem::path path = assets / file.name;
   if (!exists_or_dangles(path)) return bundled_table(file);
-  auto table = pictures::LoadPicture(path.c_str(), file.limit_bytes);
-  if (!table) throw ToolError("cannot read the picture file " + path.string() + ": no byte can be read from it");
-  return std::move(*table);
+  // Read as the editor's LoadPicture reads it, from a regular file opened
+  // without blocking.
+  InputFile input = open_input(path);
+  std::vector<std::uint8_t> table(file.limit_bytes, 0);
+  const std::optional<std::size_t> got = input.file.read(table);
+  if (!got || *got == 0) {
+    throw ToolError("cannot read the picture file " + path.string() + ": no byte can be read from it");
+  }
+  return table;
 }
 
 void load_glyph_tables(const std::filesystem::path& assets) {

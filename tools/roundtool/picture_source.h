@@ -2,6 +2,7 @@
 // with the bundled artwork for any file that folder does not have.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +21,7 @@ struct PictureFile {
 extern const PictureFile kTitleFile;
 extern const PictureFile kBackFile;
 extern const PictureFile kItemFile;
+extern const std::array<const PictureFile*, 3> kPictureFiles;
 
 // `limit_bytes` bytes: the file's first bytes, black where it is shorter.
 // Throws ToolError for a file that exists but yields no byte, which the

@@ -69,7 +69,7 @@ std::vector<std::uint8_t> table_of(const GlyphStrip& strip, const BitImage& pict
 }
 
 BitImage read_strip(const GlyphStrip& strip, const fs::path& path) {
-  const std::vector<std::uint8_t> bytes = read_whole_file(path);
+  const std::vector<std::uint8_t> bytes = read_whole_file(path, kPngLimit);
   try {
     return decode_two_colour_png(bytes, strip.width(), strip.glyph_height);
   } catch (const ToolError& refusal) {
@@ -77,39 +77,45 @@ BitImage read_strip(const GlyphStrip& strip, const fs::path& path) {
   }
 }
 
+// A link that names nothing is there too: reading it tells what is wrong.
 bool file_present(const fs::path& path) {
   std::error_code ignored;
-  return fs::exists(path, ignored);
+  return fs::exists(fs::symlink_status(path, ignored));
 }
 
-// Everything is made before anything is written, so that a refusal leaves
-// the output folder as it was.
-void write_all(const fs::path& folder, const std::vector<FileBytes>& files) {
+// Everything is made, and every output checked, before anything is
+// written, so that a refusal leaves the output folder as it was.
+void write_all(const fs::path& folder, const std::vector<FileBytes>& files, const OutputRules& rules) {
+  for (const FileBytes& file : files) rules.check(file.path);
   make_folder(folder);
-  for (const FileBytes& file : files) write_file_atomically(file.path, file.bytes);
+  for (const FileBytes& file : files) rules.write(file.path, file.bytes);
 }
 
 }  // namespace
 
-int run_pictures_unpack(const std::string& assets, const std::string& folder) {
+int run_pictures_unpack(const std::string& assets, const std::string& folder, bool force) {
+  OutputRules rules(force);
   std::vector<FileBytes> files;
   for (const GlyphStrip& strip : kStrips) {
+    rules.add_input(fs::path(assets) / strip.file.name);
     const BitImage picture = draw_strip(strip, load_picture(assets, strip.file));
     files.push_back({fs::path(folder) / strip.png_name, encode_png(picture)});
   }
-  write_all(folder, files);
+  write_all(folder, files, rules);
   return kExitOk;
 }
 
-int run_pictures_pack(const std::string& folder, const std::string& output) {
+int run_pictures_pack(const std::string& folder, const std::string& output, bool force) {
+  OutputRules rules(force);
   std::vector<FileBytes> files;
   for (const GlyphStrip& strip : kStrips) {
     const fs::path png = fs::path(folder) / strip.png_name;
     if (!file_present(png)) continue;
+    rules.add_input(png);
     files.push_back({fs::path(output) / strip.file.name, table_of(strip, read_strip(strip, png))});
   }
   if (files.empty()) throw ToolError(folder + " holds none of title.png, back.png and item.png");
-  write_all(output, files);
+  write_all(output, files, rules);
   return kExitOk;
 }
 

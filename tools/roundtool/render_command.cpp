@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "bit_image.h"
 #include "commands.h"
@@ -54,16 +55,36 @@ void refuse_shared_outputs(const std::vector<RenderJob>& jobs) {
   }
 }
 
-std::vector<RenderJob> plan_jobs(const RenderOptions& options) {
+// Every picture's place is checked before anything is drawn, so a refusal
+// leaves the disk as it was.
+std::vector<RenderJob> plan_jobs(const RenderOptions& options, const std::vector<std::string>& rounds,
+                                 const OutputRules& rules) {
   const bool into_folder =
       !options.output.empty() && (options.rounds.size() > 1 || is_folder(options.output));
   std::vector<RenderJob> jobs;
-  for (const std::string& round : options.rounds) {
+  for (const std::string& round : rounds) {
     jobs.push_back({round, output_for(round, options, into_folder)});
   }
   refuse_shared_outputs(jobs);
+  for (const RenderJob& job : jobs) rules.check(job.png);
   if (into_folder) make_folder(options.output);
   return jobs;
+}
+
+// The rounds and the picture files are the inputs that no picture may
+// replace.
+OutputRules output_rules(const RenderOptions& options) {
+  OutputRules rules(options.force);
+  for (const std::string& round : options.rounds) rules.add_input(round);
+  for (const PictureFile* file : kPictureFiles) rules.add_input(fs::path(options.assets) / file->name);
+  return rules;
+}
+
+// Where the pictures go, each folder once.
+std::vector<fs::path> folders_of(const std::vector<RenderJob>& jobs) {
+  std::set<fs::path> folders;
+  for (const RenderJob& job : jobs) folders.insert(job.png.has_parent_path() ? job.png.parent_path() : ".");
+  return {folders.begin(), folders.end()};
 }
 
 // The faint cell lines: each column's left edge, each row's top, and the
@@ -92,7 +113,7 @@ BitImage picture_of(const platform::Framebuffer& screen, const RenderOptions& op
 
 class Renderer {
  public:
-  explicit Renderer(const RenderOptions& options) : options_(options) {
+  Renderer(const RenderOptions& options, const OutputRules& rules) : options_(options), rules_(rules) {
     load_glyph_tables(options.assets);
     if (options.grid) grid_ = picture_of(grid_lines(), options);
   }
@@ -103,31 +124,39 @@ class Renderer {
     read_round(job.round);
     rounds::OutBackground();
     const BitImage view = picture_of(screen, options_);
-    write_file_atomically(job.png, encode_png(view, grid_ ? &*grid_ : nullptr));
+    rules_.write(job.png, encode_png(view, grid_ ? &*grid_ : nullptr));
   }
 
  private:
   const RenderOptions& options_;
+  const OutputRules& rules_;
   std::optional<BitImage> grid_;
 };
 
 }  // namespace
 
 int run_render(const RenderOptions& options) {
-  Renderer renderer(options);
-  const std::vector<RenderJob> jobs = plan_jobs(options);
+  const OutputRules rules = output_rules(options);
+  Renderer renderer(options, rules);
+  const std::vector<RenderJob> jobs = plan_jobs(options, rounds_to_read(options.rounds, options.any_size), rules);
+  // A batch syncs once at its end; a single picture is saved as the
+  // editor saves.
+  const std::optional<BatchOfSaves> batch =
+      jobs.size() > 1 ? std::optional<BatchOfSaves>(std::in_place, folders_of(jobs)) : std::nullopt;
   ProgressBar progress(jobs.size());
-  int status = kExitOk;
   // One unreadable round in a batch spoils only its own picture.
-  for (const RenderJob& job : jobs) {
-    try {
-      renderer.render(job);
-    } catch (const ToolError& error) {
-      progress.clear_line();
-      report_error(error.what());
-      status = kExitError;
-    }
-    progress.step();
+  int status = each_of(
+      jobs,
+      [&](const RenderJob& job) {
+        progress.step();
+        renderer.render(job);
+      },
+      [&] { progress.clear_line(); });
+  try {
+    if (batch) batch->sync();
+  } catch (const ToolError& error) {
+    report_error(error.what());
+    status = kExitError;
   }
   return status;
 }

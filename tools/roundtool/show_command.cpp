@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "commands.h"
 #include "round_names.h"
@@ -15,8 +16,7 @@ namespace {
 constexpr const char* kIndent = "       ";  // as wide as "0 item "
 
 std::string length_note(const LoadedRound& round) {
-  if (!round.length_bytes) return "";
-  const std::uintmax_t length = *round.length_bytes;
+  const std::uint64_t length = round.length_bytes;
   std::string note = ": " + std::to_string(length) + " bytes";
   if (length < rounds::kRoundFileBytes) note += ", short: the cells it does not reach are empty";
   if (length > rounds::kRoundFileBytes) note += ", long: the bytes after the 931st are not read";
@@ -92,8 +92,9 @@ void print_cells(const rounds::RoundData& cells) {
 
 }  // namespace
 
-int run_show(const std::string& path, bool cells) {
-  const LoadedRound round = read_round(path);
+namespace {
+
+void print_round(const std::string& path, const LoadedRound& round, bool cells) {
   std::printf("%s%s\n\n", path.c_str(), length_note(round).c_str());
   if (cells) {
     print_cells(round.cells);
@@ -101,7 +102,18 @@ int run_show(const std::string& path, bool cells) {
     print_map(round.cells);
     print_legend(round.cells);
   }
-  return kExitOk;
+}
+
+}  // namespace
+
+int run_show(const std::vector<std::string>& rounds, bool cells, bool any_size) {
+  bool first = true;
+  return each_of(rounds_to_read(rounds, any_size), [&](const std::string& path) {
+    const LoadedRound round = read_round(path);
+    // A blank line between two rounds shown.
+    if (!std::exchange(first, false)) std::printf("\n");
+    print_round(path, round, cells);
+  });
 }
 
 }  // namespace roundtool

@@ -1,0 +1,47 @@
+// The window's title: "roundedit", the round's file name with a mark while
+// it holds unsaved changes, and where the user is; in the editors also the
+// selected slot and the cell under the frame. Nothing of it is drawn on the
+// 640 x 400 picture.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "prompts/input_fields.h"
+#include "round/round_file.h"
+
+namespace editors {
+
+enum class TitlePlace { kMenu, kBackgroundEditor, kItemEditor };
+
+// Everything a title says, gathered cheaply before each key; the text is
+// made only when one of them changed.
+struct TitleFacts {
+  TitlePlace place = TitlePlace::kMenu;
+  std::array<char, prompts::kFileNameBytes> file{};
+  bool unsaved = false;
+  // In the editors only:
+  int slot = 0;
+  int row = 0;
+  int column = 0;
+  rounds::RoundCell cell{};
+
+  bool operator==(const TitleFacts&) const = default;
+};
+
+// The file name and the mark as they now are, at a place without a cell.
+TitleFacts MenuFacts();
+TitleFacts EditorFacts(TitlePlace place, int slot, int row, int column);
+
+// "roundedit - *round.1 - item editor - slot 3 MIRA (mummy) - row 1,
+// column 4: GILL (road); MIRA (mummy) move 1, speed 12, energy 44"
+std::string ComposeTitle(const TitleFacts& facts);
+
+// Set the window title when its facts differ from the last ones shown; they
+// are not even gathered where no title is seen (the headless mode).
+void ShowMenuTitle();
+void ShowEditorTitle(TitlePlace place, int slot, int row, int column);
+// The next ShowTitle sets the title whatever it was: a new run begins.
+void ForgetTitle();
+
+}  // namespace editors

@@ -1,0 +1,28 @@
+// The mouse as the program sees it: presses and wheel turns on the 640 x 400
+// picture, whatever the window's size, scale or letterbox. No key code of
+// the console stands for them, so a key stream never carries one.
+#pragma once
+
+#include <variant>
+
+namespace platform {
+
+enum class PointerKind {
+  kPress,        // the main button, once
+  kDoublePress,  // its second press of a double click
+  kWheel,        // `steps` notches: negative away from the user or left
+};
+
+struct Pointer {
+  PointerKind kind = PointerKind::kPress;
+  int x = 0;  // picture pixels, 0..639 and 0..399, for the presses
+  int y = 0;
+  int steps = 0;
+
+  bool operator==(const Pointer&) const = default;
+};
+
+// One thing the user did: a key code as getch returns it, or the pointer.
+using Input = std::variant<int, Pointer>;
+
+}  // namespace platform

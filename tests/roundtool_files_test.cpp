@@ -1,0 +1,569 @@
+// roundtool end to end on the files around it: what an output may write
+// over, which inputs a batch reads, a write that fails, an interrupt in the
+// middle of a batch, and the JSON that import refuses.
+#include <gtest/gtest.h>
+
+#ifdef ROUNDTOOL_BINARY
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "round/round_file.h"
+#include "support/harness.h"
+#include "support/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Bytes;
+using e2e::has_hidden_files;
+using e2e::one_error_line;
+using e2e::run_tool;
+using e2e::ToolRun;
+using e2e::WorkDir;
+
+const Bytes kRound = [] {
+  Bytes bytes(rounds::kRoundFileBytes, 0);
+  bytes[0] = 7;  // a bridge in row 0, column 0
+  bytes[1] = 1;
+  return bytes;
+}();
+
+void make_fifo(const WorkDir& dir, const std::string& name) { ASSERT_EQ(::mkfifo(dir.file(name).c_str(), 0644), 0); }
+
+void make_socket(const WorkDir& dir, const std::string& name) {
+  const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(handle, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = dir.file(name).string();
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  path.copy(address.sun_path, path.size());
+  EXPECT_EQ(::bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(handle);
+}
+
+// The kind and, for a regular file, the bytes of a name, links followed:
+// what a refused output must leave as it was.
+std::string kind_and_bytes(const fs::path& path) {
+  std::error_code ignored;
+  const fs::file_status status = fs::status(path, ignored);
+  if (fs::is_regular_file(status)) return "file " + e2e::read_text(path);
+  if (fs::is_fifo(status)) return "fifo";
+  if (fs::is_socket(status)) return "socket";
+  if (fs::is_character_file(status)) return "character device";
+  if (fs::is_directory(status)) return "folder";
+  return "nothing";
+}
+
+// ----- what an output may write over -----
+
+struct OutputRefusal {
+  const char* what;
+  std::function<void(const WorkDir&)> prepare;  // besides the round "r" and the JSON "r.json"
+  std::vector<std::string> args;
+  std::string target;  // as the tool names it
+  std::string message;
+};
+
+TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
+  const std::vector<OutputRefusal> refusals{
+      {"export over its round", {}, {"export", "r", "-o", "r", "--force"}, "r", "cannot write r: it is the input r"},
+      {"render over its round", {}, {"render", "r", "-o", "r", "--force"}, "r", "cannot write r: it is the input r"},
+      {"a hard link of the round", [](const WorkDir& d) { fs::create_hard_link(d.file("r"), d.file("twin")); },
+       {"export", "r", "-o", "twin", "--force"}, "twin", "cannot write twin: it is the input r"},
+      {"a link to the round", [](const WorkDir& d) { fs::create_symlink("r", d.file("link")); },
+       {"render", "r", "-o", "link", "--force"}, "link", "cannot write link: it is the input r"},
+      {"import over its JSON", {}, {"import", "r.json", "-o", "r.json", "--force"}, "r.json",
+       "cannot write r.json: it is the input r.json"},
+      {"render over a picture file", {}, {"render", "r", "-o", "back.fnt", "--force"}, "back.fnt",
+       "cannot write back.fnt: it is the input ./back.fnt"},
+      {"a FIFO", [](const WorkDir& d) { make_fifo(d, "fifo"); }, {"export", "r", "-o", "fifo", "--force"}, "fifo",
+       "cannot write fifo: it is a FIFO, not a regular file"},
+      {"a link to a FIFO", [](const WorkDir& d) { make_fifo(d, "fifo"); fs::create_symlink("fifo", d.file("to")); },
+       {"render", "r", "-o", "to", "--force"}, "to", "cannot write to: it is a FIFO, not a regular file"},
+      {"a socket", [](const WorkDir& d) { make_socket(d, "sock"); }, {"import", "r.json", "-o", "sock", "--force"},
+       "sock", "cannot write sock: it is a socket, not a regular file"},
+      {"/dev/null", {}, {"export", "r", "-o", "/dev/null", "--force"}, "/dev/null",
+       "cannot write /dev/null: it is a character device, not a regular file"},
+      {"/dev/full", {}, {"render", "r", "-o", "/dev/full", "--force"}, "/dev/full",
+       "cannot write /dev/full: it is a character device, not a regular file"},
+      {"a folder as export's output", [](const WorkDir& d) { fs::create_directory(d.file("sub")); },
+       {"export", "r", "-o", "sub", "--force"}, "sub", "cannot write sub: it is a folder"},
+      {"a link loop", [](const WorkDir& d) { fs::create_symlink("loop", d.file("loop")); },
+       {"import", "r.json", "-o", "loop", "--force"}, "loop", "cannot write loop: Too many levels of symbolic links"},
+      {"a read-only file", [](const WorkDir& d) { d.write("ro", Bytes{1}); fs::permissions(d.file("ro"), fs::perms::owner_read); },
+       {"export", "r", "-o", "ro", "--force"}, "ro", "cannot write ro: no permission to write it, or a new file beside it"},
+      {"a folder that takes no new file",
+       [](const WorkDir& d) {
+         fs::create_directory(d.file("sealed"));
+         fs::permissions(d.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       {"render", "r", "-o", "sealed/r.png"}, "sealed/r.png",
+       "cannot write sealed/r.png: no permission to write it, or a new file beside it"},
+      {"a folder that is a file", [](const WorkDir& d) { d.write("plain", Bytes{1}); },
+       {"export", "r", "-o", "plain/r.json"}, "plain/r.json", "cannot write plain/r.json: Not a directory"},
+      {"an existing round, no --force", [](const WorkDir& d) { d.write("old", Bytes{1, 2}); },
+       {"import", "r.json", "-o", "old"}, "old", "cannot write old: it exists (--force replaces it)"},
+      {"an existing JSON, no --force", [](const WorkDir& d) { d.write("old", Bytes{1, 2}); },
+       {"export", "r", "-o", "old"}, "old", "cannot write old: it exists (--force replaces it)"},
+      {"an existing picture, no --force", [](const WorkDir& d) { d.write("r.png", Bytes{1, 2}); },
+       {"render", "r"}, "r.png", "cannot write r.png: it exists (--force replaces it)"},
+      {"an existing PNG of unpack, no --force",
+       [](const WorkDir& d) { fs::create_directory(d.file("art")); d.write("art/item.png", Bytes{1, 2}); },
+       {"pictures", "unpack", "-o", "art"}, "art/item.png", "cannot write art/item.png: it exists (--force replaces it)"},
+      {"an existing picture file of pack, no --force",
+       [](const WorkDir& d) {
+         ASSERT_EQ(run_tool(d.path(), {"pictures", "unpack", "-o", "art"}).status, 0);
+         fs::create_directory(d.file("out"));
+         d.write("out/title", Bytes{1, 2});
+       },
+       {"pictures", "pack", "art", "-o", "out"}, "out/title", "cannot write out/title: it exists (--force replaces it)"},
+  };
+  for (const OutputRefusal& refusal : refusals) {
+    const WorkDir dir;
+    dir.write("r", kRound);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+    if (refusal.prepare) refusal.prepare(dir);
+    const fs::path target = fs::path(refusal.target).is_absolute() ? fs::path(refusal.target) : dir.file(refusal.target);
+    const std::string before = kind_and_bytes(target);
+    const ToolRun run = run_tool(dir.path(), refusal.args);
+    EXPECT_EQ(run.status, 2) << refusal.what;
+    EXPECT_TRUE(one_error_line(run, refusal.message)) << refusal.what;
+    EXPECT_EQ(kind_and_bytes(target), before) << refusal.what;
+    EXPECT_EQ(fs::is_symlink(dir.file(refusal.target)), fs::is_symlink(target)) << refusal.what;
+    EXPECT_EQ(e2e::read_text(dir.file("r")), std::string(kRound.begin(), kRound.end())) << refusal.what;
+    EXPECT_FALSE(has_hidden_files(dir.path())) << refusal.what;
+  }
+}
+
+// With --force, each writing command replaces a file the way the editor's
+// save does: through a link onto the file it names, keeping its mode.
+TEST(RoundtoolOutputs, ReplacingFollowsLinksAndKeepsTheMode) {
+  const std::vector<std::vector<std::string>> writers{
+      {"export", "r", "-o", "link", "--force"},
+      {"import", "r.json", "-o", "link", "--force"},
+      {"render", "r", "-o", "link", "--force"},
+  };
+  for (const auto& args : writers) {
+    const WorkDir dir;
+    dir.write("r", kRound);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+    dir.write("held", Bytes{1, 2, 3});
+    fs::permissions(dir.file("held"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("held", dir.file("link"));
+    const ToolRun run = run_tool(dir.path(), args);
+    EXPECT_EQ(run.status, 0) << args.front() << run.err;
+    EXPECT_TRUE(fs::is_symlink(dir.file("link"))) << args.front();
+    EXPECT_NE(dir.read("held"), (Bytes{1, 2, 3})) << args.front();
+    EXPECT_EQ(fs::status(dir.file("held")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << args.front();
+    EXPECT_FALSE(has_hidden_files(dir.path())) << args.front();
+  }
+}
+
+// ----- writes that fail -----
+
+TEST(RoundtoolOutputs, AFailedWriteToStandardOutputIsToldOnOneLine) {
+  const WorkDir dir;
+  dir.write("r", kRound);
+  dir.write("other", Bytes(931, 1));
+  const std::vector<std::vector<std::string>> commands{
+      {"export", "r"}, {"export", "r", "-o", "-"}, {"show", "r"}, {"show", "r", "--cells"},
+      {"diff", "r", "other"}, {"check", "other"}, {"--help"}, {"render", "--help"}};
+  for (const auto& args : commands) {
+    e2e::ToolStreams full;
+    full.stdout_to = "/dev/full";
+    const ToolRun run = run_tool(dir.path(), args, full);
+    EXPECT_EQ(run.status, 2) << args.front();
+    EXPECT_TRUE(one_error_line(run, "cannot write standard output: No space left on device")) << args.front();
+  }
+}
+
+// SIGINT or SIGTERM in the middle of a batch ends the run with the signal's
+// usual status, after the picture being written is whole: no temporary
+// file is left, and every picture there is a whole PNG.
+TEST(RoundtoolOutputs, AnInterruptedBatchLeavesNoTemporaryFile) {
+  const WorkDir dir;
+  std::vector<std::string> args{"render", "-o", "out", "--scale", "4"};
+  for (int i = 0; i < 200; ++i) {
+    Bytes round = kRound;
+    round[7 * 20] = static_cast<std::uint8_t>(i % 10);
+    dir.write("r" + std::to_string(i), round);
+    args.push_back("r" + std::to_string(i));
+  }
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int delay_ms : {5, 20, 60}) {
+      fs::remove_all(dir.file("out"));
+      e2e::LiveTool tool(dir.path(), args);
+      ::usleep(static_cast<useconds_t>(delay_ms) * 1000);
+      const int status = tool.stop(signal_number);
+      EXPECT_TRUE(status == 128 + signal_number || status == 0) << status;
+      EXPECT_FALSE(has_hidden_files(dir.path())) << "signal " << signal_number << " after " << delay_ms << " ms";
+      if (!fs::exists(dir.file("out"))) continue;
+      for (const auto& entry : fs::directory_iterator(dir.file("out"))) {
+        const Bytes png = dir.read("out/" + entry.path().filename().string());
+        ASSERT_GT(png.size(), 12u) << entry.path();
+        // A whole PNG ends with its IEND chunk.
+        EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND") << entry.path();
+      }
+    }
+  }
+}
+
+// The system calls that make a save last, under strace: a single output is
+// saved as the editor saves (its bytes synced before the rename, the folder
+// after it); a batch of pictures renames each whole file into place and
+// syncs the file system once, after the last.
+TEST(RoundtoolOutputs, ASingleOutputIsSyncedAndABatchSyncsOnce) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  struct Durability {
+    std::string args;
+    std::vector<std::string> calls;  // in order
+  };
+  const std::vector<Durability> cases{
+      {"render a -o one.png", {"fsync", "rename", "fsync"}},
+      {"export a -o a.json", {"fsync", "rename", "fsync"}},
+      {"import r.json -o new", {"fsync", "rename", "fsync"}},
+      {"render a b c -o out", {"rename", "rename", "rename", "syncfs"}},
+  };
+  for (const Durability& durability : cases) {
+    const WorkDir dir;
+    for (const char* name : {"a", "b", "c"}) dir.write(name, kRound);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "a", "-o", "r.json"}).status, 0);
+    // LeakSanitizer, in a sanitized build, cannot work under a tracer.
+    const std::string command = "cd " + dir.path().string() +
+                                " && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2 -o trace " +
+                                ROUNDTOOL_BINARY + " " + durability.args;
+    ASSERT_EQ(std::system(command.c_str()), 0) << durability.args;
+    std::vector<std::string> calls;
+    for (const std::string& line : e2e::lines_of(e2e::read_text(dir.file("trace")))) {
+      const std::size_t name_start = line.find_first_not_of("0123456789 ");
+      const std::size_t paren = line.find('(', name_start);
+      if (name_start == std::string::npos || paren == std::string::npos) continue;
+      std::string call = line.substr(name_start, paren - name_start);
+      if (call.starts_with("rename")) call = "rename";
+      calls.push_back(call);
+    }
+    EXPECT_EQ(calls, durability.calls) << durability.args;
+  }
+}
+
+// ----- which inputs are read -----
+
+// A FIFO, a socket or a device among the rounds is told on one line and
+// the batch goes on; none of them is waited on.
+TEST(RoundtoolInputs, SpecialFilesAreSkippedAndTheBatchGoesOn) {
+  struct Special {
+    const char* name;
+    std::function<void(const WorkDir&)> make;
+    std::string kind;
+  };
+  const std::vector<Special> specials{
+      {"fifo", [](const WorkDir& d) { make_fifo(d, "fifo"); }, "a FIFO"},
+      {"sock", [](const WorkDir& d) { make_socket(d, "sock"); }, "a socket"},
+      {"zero", [](const WorkDir& d) { fs::create_symlink("/dev/zero", d.file("zero")); }, "a character device"},
+  };
+  for (const Special& special : specials) {
+    const WorkDir dir;
+    dir.write("a", kRound);
+    dir.write("b", kRound);
+    special.make(dir);
+    const std::string line = "roundtool: cannot read " + std::string(special.name) + ": it is " + special.kind +
+                             ", not a regular file\n";
+    const ToolRun render = run_tool(dir.path(), {"render", "a", special.name, "b", "-o", "out"});
+    EXPECT_EQ(render.status, 2) << special.name;
+    EXPECT_EQ(render.err, line);
+    EXPECT_TRUE(fs::exists(dir.file("out/a.png")) && fs::exists(dir.file("out/b.png"))) << special.name;
+    const ToolRun check = run_tool(dir.path(), {"check", "a", special.name, "b"});
+    EXPECT_EQ(check.status, 2) << special.name;
+    EXPECT_EQ(check.err, line);
+    const ToolRun show = run_tool(dir.path(), {"show", "a", special.name, "b"});
+    EXPECT_EQ(show.status, 2) << special.name;
+    EXPECT_EQ(show.err, line);
+    // Two rounds of 21 lines each, a blank line between them.
+    EXPECT_EQ(std::count(show.out.begin(), show.out.end(), '\n'), 2 * 21 + 1) << show.out;
+    for (const std::vector<std::string>& alone :
+         {std::vector<std::string>{"export", special.name}, {"import", special.name, "-o", "x"},
+          {"diff", "a", special.name}}) {
+      const ToolRun run = run_tool(dir.path(), alone);
+      EXPECT_EQ(run.status, 2) << alone.front() << " " << special.name;
+      EXPECT_EQ(run.err, line) << alone.front();
+    }
+  }
+}
+
+// A picture file or a PNG that is a FIFO is refused at once, not waited on.
+TEST(RoundtoolInputs, APictureThatIsAFifoIsRefused) {
+  const WorkDir dir;
+  dir.write("r", kRound);
+  fs::create_directory(dir.file("assets"));
+  make_fifo(dir, "assets/back.fnt");
+  fs::create_directory(dir.file("art"));
+  make_fifo(dir, "art/item.png");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {{"render", "r", "--assets", "assets"}, "cannot read assets/back.fnt: it is a FIFO, not a regular file"},
+      {{"pictures", "unpack", "--assets", "assets", "-o", "png"},
+       "cannot read assets/back.fnt: it is a FIFO, not a regular file"},
+      {{"pictures", "pack", "art", "-o", "out"}, "cannot read art/item.png: it is a FIFO, not a regular file"},
+  };
+  for (const Case& refused : cases) {
+    const ToolRun run = run_tool(dir.path(), refused.args);
+    EXPECT_EQ(run.status, 2) << refused.message;
+    EXPECT_TRUE(one_error_line(run, refused.message));
+  }
+  EXPECT_FALSE(dir.exists("r.png") || dir.exists("png") || dir.exists("out"));
+}
+
+// The picture files and a PNG in a folder of rounds are no rounds: a batch
+// tells each on one line and reads the rounds; --any-size reads them all.
+TEST(RoundtoolInputs, ABatchSkipsFilesNotOfARoundsLength) {
+  const WorkDir dir;  // with title (32000 bytes), back.fnt (320) and item.fnt (1792)
+  dir.write("round.1", kRound);
+  dir.write("round.2", kRound);
+  dir.write("short", Bytes(930, 0));
+  dir.write("long", Bytes(932, 0));
+  const std::vector<std::string> names{"back.fnt", "item.fnt", "long", "round.1", "round.2", "short", "title"};
+  const std::string skipped =
+      "roundtool: skipping back.fnt: 320 bytes, not a round file of 931 (--any-size reads it)\n"
+      "roundtool: skipping item.fnt: 1792 bytes, not a round file of 931 (--any-size reads it)\n"
+      "roundtool: skipping long: 932 bytes, not a round file of 931 (--any-size reads it)\n"
+      "roundtool: skipping short: 930 bytes, not a round file of 931 (--any-size reads it)\n"
+      "roundtool: skipping title: 32000 bytes, not a round file of 931 (--any-size reads it)\n";
+  const auto with = [&](std::vector<std::string> args, std::vector<std::string> after = {}) {
+    args.insert(args.end(), names.begin(), names.end());
+    args.insert(args.end(), after.begin(), after.end());
+    return args;
+  };
+  ToolRun run = run_tool(dir.path(), with({"check"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, skipped);
+  run = run_tool(dir.path(), with({"render"}, {"-o", "out"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, skipped);
+  std::vector<std::string> drawn;
+  for (const auto& entry : fs::directory_iterator(dir.file("out"))) drawn.push_back(entry.path().filename());
+  std::sort(drawn.begin(), drawn.end());
+  EXPECT_EQ(drawn, (std::vector<std::string>{"round.1.png", "round.2.png"}));
+  run = run_tool(dir.path(), with({"show"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, skipped);
+  EXPECT_TRUE(run.out.starts_with("round.1: 931 bytes\n")) << run.out;
+
+  run = run_tool(dir.path(), with({"check", "--any-size"}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("title: length 32000 bytes, not 931\n"), std::string::npos) << run.out;
+  run = run_tool(dir.path(), with({"render", "--any-size", "--force"}, {"-o", "out"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(fs::exists(dir.file("out/title.png")));
+  // One name alone is always read, as the editor reads a short file.
+  run = run_tool(dir.path(), {"check", "short"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "short: length 930 bytes, not 931\n");
+}
+
+// On a terminal, check ends with one line that counts what it did.
+TEST(RoundtoolInputs, CheckCountsOnATerminal) {
+  const WorkDir dir;
+  dir.write("clean", kRound);
+  Bytes broken = kRound;
+  broken[3] = 14;  // row 0, column 0: item 14, in row 0 too
+  dir.write("broken", broken);
+  struct Count {
+    std::vector<std::string> args;
+    std::string last_line;
+  };
+  const std::vector<Count> counts{
+      {{"check", "clean"}, "1 round, 0 findings"},
+      {{"check", "clean", "clean"}, "2 rounds, 0 findings"},
+      {{"check", "clean", "broken"}, "2 rounds, 2 findings"},
+      {{"check", "clean", "title", "missing"}, "1 round, 0 findings, 1 skipped, 1 unreadable"},
+  };
+  for (const Count& count : counts) {
+    e2e::ToolStreams terminal;
+    terminal.terminal_stdout = true;
+    const ToolRun run = run_tool(dir.path(), count.args, terminal);
+    const std::vector<std::string> lines = e2e::lines_of(run.out);
+    ASSERT_FALSE(lines.empty()) << count.last_line;
+    EXPECT_EQ(lines.back(), count.last_line + "\r");
+    // Not on a file or a pipe: a script reads findings only.
+    EXPECT_EQ(run_tool(dir.path(), count.args).out.find(" findings"), std::string::npos);
+  }
+}
+
+// ----- import's JSON -----
+
+// A round's JSON with the text `value` written for rows[2][5].speed, and
+// `extra` added into that cell.
+std::string json_with(const std::string& value, const std::string& extra = "") {
+  std::string text = "{\"rows\":[";
+  for (int r = 0; r < rounds::kRows; ++r) {
+    text += r ? ",[" : "[";
+    for (int c = 0; c < rounds::kColumns; ++c) {
+      const bool marked = r == 2 && c == 5;
+      text += std::string(c ? "," : "") + "{\"back\":0,\"backmove\":0,\"enuge\":0,\"item\":0,\"itemmove\":0,\"speed\":" +
+              (marked ? value : "0") + ",\"amount\":0" + (marked ? extra : "") + "}";
+    }
+    text += "]";
+  }
+  return text + "]}";
+}
+
+TEST(RoundtoolJson, EachBoundaryOfAFieldAndNumbersAsWritten) {
+  struct Value {
+    std::string written;
+    std::string message;  // empty: accepted
+  };
+  const std::vector<Value> values{
+      {"0", ""},
+      {"255", ""},
+      {"256", "300"},  // replaced below
+      {"-1", "-1 is outside 0..255"},
+      {"-0", "-0 is outside 0..255"},
+      {"1e2", "1e2 is not a whole number"},
+      {"2.50", "2.50 is not a whole number"},
+      {"255.0", "255.0 is not a whole number"},
+      {"18446744073709551615", "18446744073709551615 is outside 0..255"},
+      {"18446744073709551616", "18446744073709551616 is outside 0..255"},
+      {"-9223372036854775809", "-9223372036854775809 is outside 0..255"},
+      {"\"7\"", "\"7\" is not a whole number"},
+      {"null", "null is not a whole number"},
+      {"true", "true is not a whole number"},
+      {"[1]", "an array is not a whole number"},
+      {"{}", "an object is not a whole number"},
+  };
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  for (Value value : values) {
+    if (value.written == "256") value.message = "256 is outside 0..255";
+    dir.write("target", Bytes{1, 2, 3});
+    const ToolRun run = run_tool(dir.path(), {"import", "-", "-o", "target", "--force"}, json_with(value.written));
+    if (value.message.empty()) {
+      EXPECT_EQ(run.status, 0) << value.written << run.err;
+      ASSERT_EQ(dir.read("target").size(), rounds::kRoundFileBytes);
+      EXPECT_EQ(std::to_string(dir.read("target")[(2 * 19 + 5) * 7 + 5]), value.written);
+    } else {
+      EXPECT_EQ(run.status, 2) << value.written;
+      EXPECT_TRUE(one_error_line(run, "-: rows[2][5].speed: " + value.message)) << value.written;
+      EXPECT_EQ(dir.read("target"), (Bytes{1, 2, 3})) << value.written;
+    }
+  }
+}
+
+TEST(RoundtoolJson, ADuplicatedKeyIsRefusedByName) {
+  struct Duplicate {
+    std::string document;
+    std::string message;
+  };
+  const std::string round = json_with("0");
+  const std::vector<Duplicate> duplicates{
+      {json_with("0", ",\"speed\":3"), "rows[2][5]: the key \"speed\" appears twice"},
+      {json_with("0", ",\"note\":{\"a\":1,\"a\":1}"), "rows[2][5].note: the key \"a\" appears twice"},
+      {"{\"rows\":[]," + round.substr(1), "the document: the key \"rows\" appears twice"},
+      {"{\"version\":1,\"version\":1," + round.substr(1), "the document: the key \"version\" appears twice"},
+  };
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  for (const Duplicate& duplicate : duplicates) {
+    const ToolRun run = run_tool(dir.path(), {"import", "-", "-o", "target"}, duplicate.document);
+    EXPECT_EQ(run.status, 2) << duplicate.message;
+    EXPECT_TRUE(one_error_line(run, "-: " + duplicate.message));
+    EXPECT_FALSE(dir.exists("target"));
+  }
+  // The same key in two objects is no duplicate.
+  EXPECT_EQ(run_tool(dir.path(), {"import", "-", "-o", "target"}, round).status, 0);
+}
+
+// A JSON input larger than any round's is refused before it is read: a
+// file by its size, standard input at the first byte past the limit.
+TEST(RoundtoolJson, AnInputPastTheSizeLimitIsRefused) {
+  constexpr std::size_t kLimit = 4 << 20;
+  const std::string round = json_with("0");
+  const std::string at_limit = round + std::string(kLimit - round.size(), ' ');
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  dir.write("at.json", Bytes(at_limit.begin(), at_limit.end()));
+  EXPECT_EQ(run_tool(dir.path(), {"import", "at.json", "-o", "a"}).status, 0);
+  EXPECT_EQ(run_tool(dir.path(), {"import", "-", "-o", "b"}, at_limit).status, 0);
+
+  {
+    std::ofstream grow(dir.file("over.json"), std::ios::app);
+  }
+  fs::resize_file(dir.file("over.json"), 700u << 20);  // sparse: nothing is written
+  ToolRun run = run_tool(dir.path(), {"import", "over.json", "-o", "c"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(one_error_line(
+      run, "cannot read over.json: 734003200 bytes, more than the 4194304 bytes that a round's JSON may hold"));
+  run = run_tool(dir.path(), {"import", "-", "-o", "d"}, at_limit + " ");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(one_error_line(run, "cannot read -: more than the 4194304 bytes that a round's JSON may hold"));
+  EXPECT_FALSE(dir.exists("c") || dir.exists("d"));
+}
+
+// ----- pictures and help -----
+
+TEST(RoundtoolPictures, PackOfADanglingLinkNamesIt) {
+  const WorkDir dir;
+  fs::create_directory(dir.file("art"));
+  fs::create_symlink("gone.png", dir.file("art/back.png"));
+  const ToolRun run = run_tool(dir.path(), {"pictures", "pack", "art", "-o", "out"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(one_error_line(run, "cannot read art/back.png: No such file or directory"));
+  EXPECT_FALSE(dir.exists("out"));
+}
+
+// Each help page tells only what belongs to its own subcommand.
+TEST(RoundtoolCommandLine, EachHelpShowsItsOwnFooter) {
+  struct Page {
+    std::vector<std::string> args;
+    bool counts_rows;
+    const char* status;
+  };
+  const char* done = "Exit status: 0 done, 2 a usage, read or write error.";
+  const std::vector<Page> pages{
+      {{"--help"}, false, "Exit status: 0 done (check: clean, diff: the same), 1 check found a broken rule"},
+      {{"render", "--help"}, false, done},
+      {{"show", "--help"}, true, done},
+      {{"check", "--help"}, true, "Exit status: 0 every round clean, 1 a rule broken, 2 a usage or read error."},
+      {{"diff", "--help"}, true, "Exit status: 0 the same, 1 they differ, 2 a usage or read error."},
+      {{"export", "--help"}, true, done},
+      {{"import", "--help"}, true, done},
+      {{"pictures", "--help"}, false, done},
+      {{"pictures", "unpack", "--help"}, false, done},
+      {{"pictures", "pack", "--help"}, false, done},
+  };
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  for (const Page& page : pages) {
+    const std::string shown = page.args.front() + " " + page.args.back();
+    const ToolRun run = run_tool(dir.path(), page.args);
+    EXPECT_EQ(run.status, 0) << shown;
+    EXPECT_EQ(run.out.find("Rows and columns count from 0.") != std::string::npos, page.counts_rows) << shown;
+    EXPECT_NE(run.out.find(page.status), std::string::npos) << shown << run.out;
+    const bool writes = page.args.size() == 2 ? page.args.front() == "render" || page.args.front() == "export" ||
+                                                    page.args.front() == "import"
+                                              : page.args.size() == 3;
+    EXPECT_EQ(run.out.find("--force") != std::string::npos, writes) << shown;
+  }
+}
+
+}  // namespace
+
+#endif
