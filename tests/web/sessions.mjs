@@ -22,9 +22,14 @@ export const kRoundEdits =
   '0' + enter('1') + '6' + right(1) + '0' + kEnter + enter('2') + '6' + right(1) + '0' +
   enter('1') + '6' + right(2) + '0' + enter('1') + enter('12') + enter('300') + '8';
 
+// With the page's title as the window's title bar would show it.
 export const kGoldenScreens = [
-  { name: 'title_main_menu', keys: '' },
-  { name: 'background_editor_entry', keys: enter('2') + enter('1') },
+  { name: 'title_main_menu', keys: '', title: /^roundedit - round\.1 - menu$/ },
+  {
+    name: 'background_editor_entry',
+    keys: enter('2') + enter('1'),
+    title: /^roundedit - round\.1 - .+ - slot 0 .* - row 0, column 0: /,
+  },
   { name: 'both_editors_at_work', keys: kRoundEdits },
   {
     name: 'save_replace_question',

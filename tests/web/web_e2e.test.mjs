@@ -122,6 +122,7 @@ describe('the browser build', () => {
       assert.deepEqual(expected.screen, readPbm(path.join(golden, `${screen.name}.pbm`)));
       await typeKeys(page, screen.keys);
       await assertScreen(page, expected.screen, screen.name);
+      if (screen.title) assert.match(await page.title(), screen.title, screen.name);
       await page.reload();
       await waitUntilRunning(page);
     }
