@@ -1,6 +1,7 @@
 #include "editors/editor_loop.h"
 
 #include "editors/palette.h"
+#include "help/help_keys.h"
 #include "platform/services.h"
 #include "round/grid.h"
 
@@ -39,6 +40,7 @@ bool is_move(int key) {
 }  // namespace
 
 void RunEditor(const EditorKind& kind) {
+  const help::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
   PaletteStrip strip;
   strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);
   Cursor cursor{kind.bounds.least_x, kind.bounds.least_y};

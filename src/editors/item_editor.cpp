@@ -5,6 +5,7 @@
 #include "editors/editor_loop.h"
 #include "editors/info_panel.h"
 #include "editors/palette.h"
+#include "editors/question_texts.h"
 #include "pictures/pictures.h"
 #include "platform/services.h"
 #include "prompts/input_fields.h"
@@ -16,36 +17,6 @@ namespace editors {
 namespace {
 
 using rounds::RoundCell;
-
-struct Label {
-  const char* text;
-  int x;
-  int y;
-};
-
-// What a question writes: its labels and where the answer is typed and
-// later shown. Its field and digits are in its terms.
-struct QuestionText {
-  rounds::Question question;
-  Label first;
-  Label second;
-  int answer_x;
-  int answer_y;
-};
-
-using enum rounds::Question;
-constexpr std::array<QuestionText, rounds::kQuestions> kQuestionTexts{{
-    {kMove, {"First move?", 456, 380}, {"0.L 1.R ..", 456, 388}, 536, 388},
-    {kSpeed, {"Speed:", 552, 372}, {}, 600, 372},
-    {kEnergy, {"Enuge:", 552, 380}, {}, 600, 380},
-    {kFireEnergy, {"Enuge?", 456, 380}, {}, 512, 380},
-    {kFireTime, {"Change fire time?", 456, 388}, {}, 600, 388},
-    {kBoxAmount, {"How?", 552, 372}, {}, 584, 372},
-    {kBoxEffect, {"+- 0.1.Enuge 2.3.Time", 456, 380}, {"4.5.Score 6.7.cross", 456, 388}, 616, 388},
-}};
-static_assert(rounds::in_question_order(kQuestionTexts));
-
-const QuestionText& text_of(rounds::Question q) { return kQuestionTexts[static_cast<std::size_t>(q)]; }
 
 RoundCell& cell_under(Cursor c) {
   return rounds::rounddata[rounds::row_at_upper_block(c.y)][rounds::column_at(c.x)];

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/file.h"
 #include "platform/pbm.h"
@@ -20,6 +22,10 @@ struct Services {
   std::uint64_t presented_generation = ~0ull;
   File log;
   bool numlock = false;
+  ExtendedKeyHook key_hook = nullptr;
+  bool in_key_hook = false;
+  // The scan code read ahead behind a 0 that the hook did not take.
+  std::optional<int> held_scan_code;
 };
 
 Services& services() {
@@ -47,6 +53,7 @@ void install(std::unique_ptr<Backend> backend) {
   s.screen.clear();
   s.presented_generation = ~0ull;
   s.numlock = false;
+  s.held_scan_code.reset();
 }
 
 void finish() {
@@ -85,16 +92,52 @@ void putimage(int x, int y, std::span<const std::uint8_t> block, int op) {
   screen().putimage(x, y, block, op);
 }
 
-int getch() {
-  Services& s = services();
+namespace {
+
+constexpr int kExtendedPrefix = 0;
+
+void present_if_changed(Services& s) {
   if (s.screen.generation() != s.presented_generation) {
     s.backend->present(s.screen);
     s.presented_generation = s.screen.generation();
   }
+}
+
+int next_key_or_end(Services& s) {
   const std::optional<int> key = s.backend->next_key();
   if (!key) throw InputEnded{};
   return *key;
 }
+
+bool hook_takes(Services& s, int scan_code) {
+  struct InHook {
+    bool& flag;
+    explicit InHook(bool& f) : flag(f) { flag = true; }
+    ~InHook() { flag = false; }
+  } in_hook(s.in_key_hook);
+  return s.key_hook(scan_code);
+}
+
+}  // namespace
+
+int getch() {
+  Services& s = services();
+  for (;;) {
+    present_if_changed(s);
+    if (s.held_scan_code) return *std::exchange(s.held_scan_code, std::nullopt);
+    const int key = next_key_or_end(s);
+    if (key != kExtendedPrefix || !s.key_hook || s.in_key_hook) return key;
+    // A key source that ends right after a 0 hands out that 0 as its last key.
+    const std::optional<int> scan_code = s.backend->next_key();
+    if (!scan_code) return key;
+    if (!hook_takes(s, *scan_code)) {
+      s.held_scan_code = scan_code;
+      return key;
+    }
+  }
+}
+
+void set_extended_key_hook(ExtendedKeyHook hook) { services().key_hook = hook; }
 
 void set_numlock(bool on) {
   services().numlock = on;

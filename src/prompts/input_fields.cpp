@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "help/help_keys.h"
 #include "platform/services.h"
 
 namespace prompts {
@@ -32,6 +33,7 @@ void echo(int x, int y, int count, char c) {
 }  // namespace
 
 int InputNumber(int x, int y, int maxlen) {
+  const help::F1OpensHelp f1_opens_help;  // F1 was never a key of a number field
   std::string digits;
   draw_cursor(x, y, 0);
   for (;;) {
