@@ -37,6 +37,32 @@ bool is_move(int key) {
   return key == kMoveUp || key == kMoveDown || key == kMoveLeft || key == kMoveRight;
 }
 
+int row_of(const EditorKind& kind, Cursor c) { return rounds::row_at_tile_line(c.y + kind.cursor_rise); }
+
+rounds::RoundCell& cell_of(const EditorKind& kind, Cursor c) {
+  return rounds::rounddata[row_of(kind, c)][rounds::column_at(c.x)];
+}
+
+void record_change(const EditorKind& kind, Cursor c, const rounds::RoundCell& before, bool erased) {
+  kind.history->Record({static_cast<std::uint8_t>(row_of(kind, c)),
+                        static_cast<std::uint8_t>(rounds::column_at(c.x)), before, cell_of(kind, c),
+                        erased});
+}
+
+// The frame goes to the cell undone or redone, as it would by moves, and
+// the panel shows that cell.
+Cursor step_history(const EditorKind& kind, Cursor cursor, int key) {
+  const std::optional<CellChange> change =
+      key == kUndo ? kind.history->Undo() : kind.history->Redo();
+  if (!change) return cursor;
+  kind.frame(cursor.x, cursor.y);
+  const Cursor at{rounds::cell_x(change->column), rounds::cell_y(change->row) - kind.cursor_rise};
+  (key == kUndo ? kind.draw_undone : kind.redraw_change)(at, *change);
+  kind.frame(at.x, at.y);
+  kind.show_cell(at);
+  return at;
+}
+
 }  // namespace
 
 void RunEditor(const EditorKind& kind) {
@@ -56,14 +82,18 @@ void RunEditor(const EditorKind& kind) {
     } else if (key == kPlace || key == kDelete) {
       // Every picture of the cell changes while the frame is off.
       kind.frame(cursor.x, cursor.y);
+      const rounds::RoundCell before = cell_of(kind, cursor);
       if (key == kPlace) {
         kind.place(cursor, strip.selected_slot());
       } else {
         kind.erase(cursor);
       }
+      record_change(kind, cursor, before, key == kDelete);
       kind.frame(cursor.x, cursor.y);
     } else if (key == kExtendedPrefix) {
       strip.ChooseSlot(platform::getch());
+    } else if (key == kUndo || key == kRedo) {
+      cursor = step_history(kind, cursor, key);
     } else if (key == kLeave) {
       running = false;
       kind.frame(cursor.x, cursor.y);

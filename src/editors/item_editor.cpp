@@ -12,6 +12,7 @@
 #include "round/grid.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"
+#include "round/round_view.h"
 
 namespace editors {
 namespace {
@@ -40,6 +41,19 @@ void show_cell(Cursor c) {
   }
 }
 
+// A placement draws the item's glyph over the whole upper block (glyph 0
+// for slot 0); a deletion paints the block black.
+void draw_item_change(Cursor c, std::uint8_t item, bool erased) {
+  if (!erased) {
+    pictures::PutFonts(c.x, c.y, pictures::kItemWidth, pictures::kItemHeight, item,
+                       pictures::itemimg);
+    return;
+  }
+  const rounds::Block upper = rounds::block_of(c.x, c.y, rounds::kUpperBlockHeight);
+  platform::setfillstyle(platform::kSolidFill, 0);
+  platform::bar(upper.left, upper.top, upper.right, upper.bottom);
+}
+
 void clear_item_fields(RoundCell& cell) {
   cell.item = 0;
   for (const rounds::CellField field : rounds::kItemFields) cell.*field = 0;
@@ -63,16 +77,28 @@ void place(Cursor c, int slot) {
     const rounds::CellField field = rounds::question_terms(question).field;
     cell.*field = answers.*field;
   }
-  pictures::PutFonts(c.x, c.y, pictures::kItemWidth, pictures::kItemHeight, slot, pictures::itemimg);
+  draw_item_change(c, cell.item, false);
 }
 
 void erase(Cursor c) {
-  const rounds::Block upper = rounds::block_of(c.x, c.y, rounds::kUpperBlockHeight);
-  platform::setfillstyle(platform::kSolidFill, 0);
-  platform::bar(upper.left, upper.top, upper.right, upper.bottom);
+  draw_item_change(c, 0, true);
   clear_item_fields(cell_under(c));
   PanelName("BLANK");
 }
+
+void redraw_change(Cursor c, const CellChange& change) {
+  draw_item_change(c, change.after.item, change.erased);
+}
+
+void draw_undone(Cursor, const CellChange& change) {
+  rounds::DrawCellBlocks(change.row, change.column, {.upper = true});
+}
+
+constexpr std::array<rounds::CellField, 5> kOwnFields{&RoundCell::item, &RoundCell::enuge,
+                                                      &RoundCell::itemmove, &RoundCell::speed,
+                                                      &RoundCell::amount};
+static_assert(kOwnFields.size() == rounds::kItemFields.size() + 1);
+EditHistory history(kOwnFields);
 
 constexpr EditorKind kItemEditor{
     &pictures::itemimg,
@@ -84,6 +110,10 @@ constexpr EditorKind kItemEditor{
     show_cell,
     place,
     erase,
+    rounds::kUpperBlockHeight,
+    &history,
+    redraw_change,
+    draw_undone,
 };
 
 }  // namespace

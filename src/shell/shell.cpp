@@ -111,7 +111,7 @@ void Begin() {
   pictures::backimg = load_or_exit("back.fnt", pictures::kBackBytes);
   pictures::itemimg = load_or_exit("item.fnt", pictures::kItemBytes);
   rounds::ClearRound();
-  rounds::MarkRoundStored();
+  rounds::MarkRoundReplaced();
   const help::HelpKeys help_keys;  // the page shows the glyphs just loaded
   RunMenus();
   Shutdown();
