@@ -94,12 +94,12 @@ std::uint8_t ask_bridge_move() {
   return static_cast<std::uint8_t>(move);
 }
 
-void place(Cursor c, int slot) {
+bool place(Cursor c, int slot) {
   // Slot 6, the white slots and a ladder or wall on a row it needs room
   // around leave nothing but the erased panel.
   if (!rounds::tile_placed_on_row(slot, rounds::row_at_tile_line(c.y))) {
     ErasePanel();
-    return;
+    return false;
   }
   const rounds::TileTerms& tile = rounds::tile_terms(slot);
   PanelName(tile.name);
@@ -108,6 +108,7 @@ void place(Cursor c, int slot) {
   const auto code = static_cast<std::uint8_t>(slot);
   draw_tile_change(c, cell.back, code, false);
   store(cell, code, backmove);
+  return true;
 }
 
 void erase(Cursor c) {

@@ -38,7 +38,6 @@ void EditHistory::Record(const CellChange& change) {
   } else {
     forget_all();
   }
-  if (same_owned_fields(change.before, change.after)) return;
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
   steps_.push_back(change);
   if (steps_.size() > kHistorySteps) steps_.pop_front();

@@ -32,8 +32,9 @@ class EditHistory {
  public:
   explicit EditHistory(std::span<const rounds::CellField> owned) : owned_(owned) {}
 
-  // A change just made to rounddata. One that left the owned fields as they
-  // were is no step; any other drops the steps that were undone.
+  // A change just made to rounddata; it drops the steps that were undone.
+  // One that left the owned fields as they were still counts: it drew the
+  // cell anew (glyph 0 of a placed blank, the black of a deletion).
   void Record(const CellChange& change);
   // Puts the owned fields of the last change's cell back as they were
   // before it (Undo) or after it (Redo) and returns the change; nothing

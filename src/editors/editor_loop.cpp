@@ -83,12 +83,13 @@ void RunEditor(const EditorKind& kind) {
       // Every picture of the cell changes while the frame is off.
       kind.frame(cursor.x, cursor.y);
       const rounds::RoundCell before = cell_of(kind, cursor);
+      bool changed = true;
       if (key == kPlace) {
-        kind.place(cursor, strip.selected_slot());
+        changed = kind.place(cursor, strip.selected_slot());
       } else {
         kind.erase(cursor);
       }
-      record_change(kind, cursor, before, key == kDelete);
+      if (changed) record_change(kind, cursor, before, key == kDelete);
       kind.frame(cursor.x, cursor.y);
     } else if (key == kExtendedPrefix) {
       strip.ChooseSlot(platform::getch());

@@ -37,8 +37,9 @@ struct EditorKind {
   CursorBounds bounds;
   void (*frame)(int x, int y);
   void (*show_cell)(Cursor cursor);
-  // Called with the frame off; may ask questions in the info panel.
-  void (*place)(Cursor cursor, int slot);
+  // Called with the frame off; may ask questions in the info panel. False
+  // when the slot places nothing there.
+  bool (*place)(Cursor cursor, int slot);
   void (*erase)(Cursor cursor);
   // How far the cursor's y stands above its cell's tile line: 0 where the
   // frame is on the tile line, the upper block's height where it frames

@@ -59,7 +59,7 @@ void clear_item_fields(RoundCell& cell) {
   for (const rounds::CellField field : rounds::kItemFields) cell.*field = 0;
 }
 
-void place(Cursor c, int slot) {
+bool place(Cursor c, int slot) {
   const rounds::ItemTerms& item = rounds::item_terms(slot);
   PanelName(item.placing_name);
   RoundCell answers{};
@@ -78,6 +78,7 @@ void place(Cursor c, int slot) {
     cell.*field = answers.*field;
   }
   draw_item_change(c, cell.item, false);
+  return true;  // no slot is refused
 }
 
 void erase(Cursor c) {
