@@ -242,4 +242,18 @@ TEST_F(UndoProperty, EachEditorUndoesOnlyItsOwnFields) {
   }
 }
 
+// The unsaved-changes mark follows the bytes: an undo back to the stored
+// round clears it, the redo sets it again.
+TEST_F(UndoProperty, UnsavedMarkFollowsTheBytes) {
+  const Script road = {0, 77, '0'};
+  const struct {
+    Script keys;
+    bool unsaved;
+  } cases[] = {{road, true}, {with(road, kUndo, 1), false}, {with(with(road, kUndo, 1), kRedo, 1), true}};
+  for (const auto& c : cases) {
+    run(kEditors[0], RoundData{}, c.keys);
+    EXPECT_EQ(rounds::HasUnsavedChanges(), c.unsaved) << c.keys.size() << " keys";
+  }
+}
+
 }  // namespace
