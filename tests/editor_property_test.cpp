@@ -155,18 +155,8 @@ class EditorProperty : public testing::Test {
   void SetUp() override {
     home_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
-    saved_back_ = pictures::backimg;
-    saved_item_ = pictures::itemimg;
-    pictures::backimg = back_glyphs();
-    pictures::backimg.resize(pictures::kBackBytes);
-    pictures::itemimg = item_glyphs();
-    pictures::itemimg.resize(pictures::kItemBytes);
   }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    pictures::backimg = saved_back_;
-    pictures::itemimg = saved_item_;
-  }
+  void TearDown() override { std::filesystem::current_path(home_); }
 
   // Runs the editor on a random round with the script, then the save and the
   // load (Enter at each name field, round.1 removed first so that the save
@@ -198,8 +188,7 @@ class EditorProperty : public testing::Test {
 
  private:
   std::filesystem::path home_;
-  std::vector<std::uint8_t> saved_back_;
-  std::vector<std::uint8_t> saved_item_;
+  const InProcessGlyphTables tables_;
 };
 
 constexpr unsigned kScripts = 200;

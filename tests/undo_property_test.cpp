@@ -122,6 +122,11 @@ RoundData random_round(unsigned seed) {
   return parse_round(bytes);
 }
 
+Script with(Script keys, std::uint8_t key, int count) {
+  keys.insert(keys.end(), static_cast<std::size_t>(count), key);
+  return keys;
+}
+
 struct RunResult {
   RoundData round;
   platform::Framebuffer screen;
@@ -129,18 +134,6 @@ struct RunResult {
 
 class UndoProperty : public testing::Test {
  protected:
-  void SetUp() override {
-    saved_back_ = pictures::backimg;
-    saved_item_ = pictures::itemimg;
-    pictures::backimg = back_glyphs();
-    pictures::backimg.resize(pictures::kBackBytes);
-    pictures::itemimg = item_glyphs();
-    pictures::itemimg.resize(pictures::kItemBytes);
-  }
-  void TearDown() override {
-    pictures::backimg = saved_back_;
-    pictures::itemimg = saved_item_;
-  }
 
   // The round loaded and drawn, then the editor until the script ends.
   static RunResult run(const EditorUnderTest& editor, const RoundData& start, const Script& keys) {
@@ -156,54 +149,43 @@ class UndoProperty : public testing::Test {
     return {rounds::rounddata, platform::screen()};
   }
 
- private:
-  std::vector<std::uint8_t> saved_back_;
-  std::vector<std::uint8_t> saved_item_;
-};
-
-Script with(Script keys, std::uint8_t key, int count) {
-  keys.insert(keys.end(), static_cast<std::size_t>(count), key);
-  return keys;
-}
-
-// After edits alone, the redos draw every change again as it was made.
-TEST_F(UndoProperty, UndosGiveTheStartAndRedosTheEndBytesAndScreen) {
-  for (const EditorUnderTest& editor : kEditors) {
-    for (unsigned seed = 1; seed <= 150; ++seed) {
-      SCOPED_TRACE(std::string(editor.name) + " editor, seed " + std::to_string(seed));
-      const RoundData start = random_round(seed);
-      EditScript writer(seed, editor, false);
-      const Script edits = writer.write(120);
-      const int n = writer.changes();
-      const RunResult edited = run(editor, start, edits);
-      const Script undone = with(edits, kUndo, n);
-      EXPECT_EQ(round_diff(run(editor, start, undone).round, start), "") << "after the undos";
-      const RunResult redone = run(editor, start, with(undone, kRedo, n));
-      EXPECT_EQ(round_diff(redone.round, edited.round), "") << "after the redos";
-      EXPECT_EQ(e2e::same_region(redone.screen, edited.screen, 0, 0, 639, 399), "") << "screen";
-      if (HasFailure()) return;
+  // Edits from a random round, as many undos as placements and deletions,
+  // as many redos: the start and the end again. Without undos among the
+  // edits, the redos draw every change again as it was made, so the
+  // screen is the one the edits left too.
+  void check_undos_and_redos(unsigned seeds, unsigned round_seeds, bool undos_among_edits) {
+    for (const EditorUnderTest& editor : kEditors) {
+      for (unsigned seed = 1; seed <= seeds; ++seed) {
+        SCOPED_TRACE(std::string(editor.name) + " editor, seed " + std::to_string(seed));
+        const RoundData start = random_round(round_seeds + seed);
+        EditScript writer(seed, editor, undos_among_edits);
+        const Script edits = writer.write(150);
+        const int n = writer.changes();
+        const RunResult edited = run(editor, start, edits);
+        const Script undone = with(edits, kUndo, n);
+        EXPECT_EQ(round_diff(run(editor, start, undone).round, start), "") << "after the undos";
+        const RunResult redone = run(editor, start, with(undone, kRedo, n));
+        EXPECT_EQ(round_diff(redone.round, edited.round), "") << "after the redos";
+        if (!undos_among_edits) {
+          EXPECT_EQ(e2e::same_region(redone.screen, edited.screen, 0, 0, 639, 399), "") << "screen";
+        }
+        if (HasFailure()) return;
+      }
     }
   }
+
+ private:
+  const InProcessGlyphTables tables_;
+};
+
+TEST_F(UndoProperty, UndosGiveTheStartAndRedosTheEndBytesAndScreen) {
+  check_undos_and_redos(150, 0, false);
 }
 
 // Undos and redos among the edits drop the undone steps at the next change,
 // and the history still leads back to the start and forward to the end.
 TEST_F(UndoProperty, UndosAmongTheEditsKeepTheWayBackAndForward) {
-  for (const EditorUnderTest& editor : kEditors) {
-    for (unsigned seed = 1; seed <= 150; ++seed) {
-      SCOPED_TRACE(std::string(editor.name) + " editor, seed " + std::to_string(seed));
-      const RoundData start = random_round(3000 + seed);
-      EditScript writer(seed, editor, true);
-      const Script edits = writer.write(150);
-      const int n = writer.changes();
-      const RunResult edited = run(editor, start, edits);
-      const Script undone = with(edits, kUndo, n);
-      EXPECT_EQ(round_diff(run(editor, start, undone).round, start), "") << "after the undos";
-      EXPECT_EQ(round_diff(run(editor, start, with(undone, kRedo, n)).round, edited.round), "")
-          << "after the redos";
-      if (HasFailure()) return;
-    }
-  }
+  check_undos_and_redos(150, 3000, true);
 }
 
 // Each editor's steps touch only its own fields, whatever the other editor

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/pictures.h"
 #include "platform/font8x8.h"
 #include "platform/framebuffer.h"
 #include "round/round_file.h"
@@ -88,6 +89,28 @@ inline Bytes item_glyphs() {
   for (int i = 0; i < 128; ++i) table[i] = static_cast<std::uint8_t>(0x3C ^ (i * 3));
   return table;
 }
+
+// For in-process runs: the glyph tables above as the program holds them
+// (at their full buffer sizes) while this exists, the former ones after.
+class InProcessGlyphTables {
+ public:
+  InProcessGlyphTables() : back_(pictures::backimg), item_(pictures::itemimg) {
+    pictures::backimg = back_glyphs();
+    pictures::backimg.resize(pictures::kBackBytes);
+    pictures::itemimg = item_glyphs();
+    pictures::itemimg.resize(pictures::kItemBytes);
+  }
+  ~InProcessGlyphTables() {
+    pictures::backimg = back_;
+    pictures::itemimg = item_;
+  }
+  InProcessGlyphTables(const InProcessGlyphTables&) = delete;
+  InProcessGlyphTables& operator=(const InProcessGlyphTables&) = delete;
+
+ private:
+  Bytes back_;
+  Bytes item_;
+};
 
 // A work folder with the test title and the glyph tables above.
 class EditorDir : public e2e::WorkDir {
