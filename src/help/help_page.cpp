@@ -58,7 +58,7 @@ constexpr std::array<Line, 11> kFixedLines{{
     {84, "keypad 0        place the slot     keypad .           delete"},
     {92, "Ctrl+Z          undo               Ctrl+Y             redo"},
     {100, "Enter           leave the editor   F1 or F12          this page"},
-    {112, "TILES      slot = code: its name, what it is, the rows it is placed on"},
+    {112, "TILES      slot = code (slots 10 to 13 place nothing): name, what, rows"},
     {176, "ITEMS      slot = code, placed on rows 1 to 6: names, what it is, questions"},
     {324, "QUESTIONS  asked in the info panel: digits, then Enter; 300 is kept as 44"},
 }};
@@ -103,25 +103,25 @@ constexpr int kQuestionLabelX = kLeft + 12 * kCharWidth;
 constexpr int kQuestionMeaningX = kQuestionLabelX + 23 * kCharWidth;
 constexpr int kQuestionLabelChars = chars_between(kQuestionLabelX, kQuestionMeaningX) - 1;
 
-constexpr bool fits(int x, std::string_view text) {
-  return x + static_cast<int>(text.size()) * kCharWidth <= kRight;
-}
+constexpr int width_px(std::string_view text) { return static_cast<int>(text.size()) * kCharWidth; }
+
+constexpr bool fits(int x, std::string_view text) { return x + width_px(text) <= kRight; }
 
 constexpr bool page_texts_fit() {
   for (const Line& line : kFixedLines) {
     if (!fits(kLeft, line.text)) return false;
   }
   for (const MenuLine& line : kMenuLines) {
-    if (!fits(kLeft, line.prompt) || kLeft + 8 * int(line.prompt.size()) >= kMenuAnswersX) return false;
+    if (kLeft + width_px(line.prompt) >= kMenuAnswersX) return false;
     if (!fits(kMenuAnswersX, line.answers)) return false;
   }
   for (const QuestionMeaning& q : kQuestionMeanings) {
-    if (int(q.name.size()) >= 12 || !fits(kQuestionMeaningX, q.meaning) ||
+    if (kLeft + width_px(q.name) >= kQuestionLabelX || !fits(kQuestionMeaningX, q.meaning) ||
         !fits(kQuestionMeaningX, q.meaning_more)) {
       return false;
     }
   }
-  return kRight - int(kCloseHint.size()) * kCharWidth > kLeft + 15 * kCharWidth;
+  return kRight - width_px(kCloseHint) > kLeft + width_px(kFixedLines[0].text);
 }
 static_assert(page_texts_fit());
 static_assert(kQuestionLinesY + 8 * kLineHeight <= kScreenHeight);
@@ -226,7 +226,7 @@ void draw_page() {
   platform::write_block_header(black, kScreenWidth, kScreenHeight);
   platform::putimage(0, 0, black, platform::kCopyPut);
   for (const Line& line : kFixedLines) text(kLeft, line.y, line.text);
-  text(kRight - static_cast<int>(kCloseHint.size()) * kCharWidth, kTitleY, kCloseHint);
+  text(kRight - width_px(kCloseHint), kTitleY, kCloseHint);
   draw_menus();
   draw_tiles();
   draw_items();
