@@ -34,22 +34,9 @@ struct EditorUnderTest {
   int last_slot;  // placed and then deleted at the end: the last change is the frame's cell
 };
 
-std::vector<int> bridge_move(int slot) {
-  if (rounds::tile_kind(static_cast<std::uint8_t>(slot)) != rounds::TileKind::kBridge) return {};
-  return {rounds::kBridgeMoveDigits};
-}
-
-std::vector<int> item_answers(int slot) {
-  std::vector<int> digits;
-  for (const rounds::Question q : rounds::item_terms(slot).questions()) {
-    digits.push_back(rounds::question_terms(q).digits);
-  }
-  return digits;
-}
-
 const EditorUnderTest kEditors[] = {
-    {"background", editors::EditBack, bridge_move, 1},
-    {"item", editors::EditItem, item_answers, 12},
+    {"background", editors::EditBack, background_answer_digits, 1},
+    {"item", editors::EditItem, item_answer_digits, 12},
 };
 
 // Moves, slot choices, placements with every question answered and

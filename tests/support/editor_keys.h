@@ -14,6 +14,7 @@
 #include "platform/font8x8.h"
 #include "platform/framebuffer.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
 #include "support/harness.h"
 
 namespace editor_keys {
@@ -56,6 +57,21 @@ inline std::string place(int slot, const std::vector<std::string>& answers = {})
   std::string keys = select_slot(slot) + "0";
   for (const std::string& answer : answers) keys += answer + "\r";
   return keys + (slot <= 7 ? repeat(e2e::left_arrow(), slot) : repeat(e2e::right_arrow(), 14 - slot));
+}
+
+// The most digits each question of a placement from the slot takes: the
+// bridge's first move in the background editor, the item's questions in
+// the item editor.
+inline std::vector<int> background_answer_digits(int slot) {
+  if (rounds::tile_kind(static_cast<std::uint8_t>(slot)) != rounds::TileKind::kBridge) return {};
+  return {rounds::kBridgeMoveDigits};
+}
+inline std::vector<int> item_answer_digits(int slot) {
+  std::vector<int> digits;
+  for (const rounds::Question q : rounds::item_terms(slot).questions()) {
+    digits.push_back(rounds::question_terms(q).digits);
+  }
+  return digits;
 }
 
 // A key script and the cell the frame ends on.
