@@ -53,6 +53,13 @@ void putimage(int x, int y, std::span<const std::uint8_t> block, int op);
 int getch();
 // The next key code or pointer event, for the places that take the mouse.
 Input next_input();
+// Extended keys that program logic takes for itself before any reader sees
+// them. The hook gets the scan code of each extended key getch reads and
+// returns true when it took the key: neither code then reaches the reader,
+// and getch goes on waiting. Keys read while the hook runs bypass it. Any
+// other extended key reaches its reader unchanged, its 0 first.
+using ExtendedKeyHook = bool (*)(int scan_code);
+void set_extended_key_hook(ExtendedKeyHook hook);
 void set_numlock(bool on);
 bool numlock();
 
