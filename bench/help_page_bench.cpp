@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "editors/background_editor.h"
-#include "help/help_keys.h"
-#include "help/help_page.h"
+#include "shell/help_keys.h"
+#include "shell/help_page.h"
 #include "pictures/pictures.h"
 #include "platform/headless_backend.h"
 #include "platform/services.h"

@@ -4,7 +4,7 @@
 // F1 keeps its old effects where it had one.
 #include <gtest/gtest.h>
 
-#include "help/help_page.h"
+#include "shell/help_page.h"
 #include "support/editor_keys.h"
 
 namespace {

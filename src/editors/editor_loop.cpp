@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "editors/palette.h"
-#include "help/help_keys.h"
+#include "shell/help_keys.h"
 #include "platform/services.h"
 #include "round/grid.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "help/help_keys.h"
+#include "shell/help_keys.h"
 #include "platform/services.h"
 
 namespace prompts {

@@ -9,7 +9,7 @@
 #include "editors/background_editor.h"
 #include "editors/item_editor.h"
 #include "editors/window_title.h"
-#include "help/help_keys.h"
+#include "shell/help_keys.h"
 #include "pictures/pictures.h"
 #include "platform/services.h"
 #include "prompts/input_fields.h"

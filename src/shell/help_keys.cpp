@@ -1,6 +1,6 @@
-#include "help/help_keys.h"
+#include "shell/help_keys.h"
 
-#include "help/help_page.h"
+#include "shell/help_page.h"
 #include "platform/services.h"
 
 namespace help {

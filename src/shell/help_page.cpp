@@ -1,4 +1,4 @@
-#include "help/help_page.h"
+#include "shell/help_page.h"
 
 #include <array>
 #include <string>
