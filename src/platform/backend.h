@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/dialog.h"
 #include "platform/framebuffer.h"
 
 namespace platform {
@@ -20,7 +21,9 @@ class Backend {
   virtual void present(const Framebuffer& screen) = 0;
   // Blocks until the next key code that getch returns (extended keys come
   // as two codes: 0, then the scan code). std::nullopt when the key source
-  // has ended for good. Throws WindowClosed when the user closes the window.
+  // has ended for good. Throws WindowClosed when the user closes the window
+  // and close_confirmed() agrees, ForcedEnd (end_requests.h) on an end
+  // signal or a lost display.
   virtual std::optional<int> next_key() = 0;
   virtual void tone(unsigned freq_hz) = 0;
   virtual void silence() = 0;
@@ -28,6 +31,8 @@ class Backend {
   virtual void text_mode() = 0;
   // The window's title bar; a backend without one ignores it.
   virtual void set_title(std::string_view) {}
+  // A native dialog; a backend without one answers std::nullopt.
+  virtual DialogAnswer ask(const Dialog&) { return std::nullopt; }
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/end_requests.h"
 #include "platform/file.h"
 #include "platform/pbm.h"
 
@@ -91,6 +92,8 @@ int getch() {
     s.backend->present(s.screen);
     s.presented_generation = s.screen.generation();
   }
+  // A signal that came while the program was busy ends it at this wait.
+  throw_if_end_signalled();
   const std::optional<int> key = s.backend->next_key();
   if (!key) throw InputEnded{};
   return *key;
@@ -125,6 +128,11 @@ void set_text_mode() {
 
 void set_window_title(std::string_view title) {
   if (Backend* backend = services().backend.get()) backend->set_title(title);
+}
+
+DialogAnswer ask(const Dialog& dialog) {
+  Backend* backend = services().backend.get();
+  return backend ? backend->ask(dialog) : std::nullopt;
 }
 
 bool stderr_is_terminal() { return ::isatty(2) == 1; }

@@ -66,6 +66,10 @@ void set_text_mode();
 // mode has no title.
 void set_window_title(std::string_view title);
 
+// A question in a native dialog, outside the picture (dialog.h). Not an
+// operation of the original platform: nothing is logged.
+DialogAnswer ask(const Dialog& dialog);
+
 // Whether a person is likely to read standard error.
 bool stderr_is_terminal();
 

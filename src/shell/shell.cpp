@@ -15,6 +15,7 @@
 #include "round/round_changes.h"
 #include "round/round_file.h"
 #include "round/save_load.h"
+#include "shell/unsaved_changes.h"
 
 namespace shell {
 namespace {
@@ -97,6 +98,33 @@ void EndGraphics() {
   platform::closegraph();
 }
 
+// A signal or the loss of the window or the display: the round is kept
+// first when it has unsaved changes; then the program ends as after the
+// confirmed quit, unless the display is gone with nothing left to shut.
+int EndFromOutside(const platform::ForcedEnd& end) {
+  if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
+  const bool display_usable = platform::display_usable(end.cause);
+  const int status = KeepUnsavedRound(display_usable ? 0 : kDisplayLostStatus);
+  if (display_usable) {
+    Shutdown();
+    EndGraphics();
+  }
+  return status;
+}
+
+// Begin and the end of the graphics; the exit status.
+int RunEditor() {
+  try {
+    Begin();
+  } catch (const platform::WindowClosed&) {
+    Shutdown();
+  } catch (const platform::ForcedEnd& end) {
+    return EndFromOutside(end);
+  }
+  EndGraphics();
+  return 0;
+}
+
 }  // namespace
 
 void SetText() { platform::set_text_mode(); }
@@ -119,14 +147,11 @@ int RunProgram() {
   std::string message;
   try {
     rounds::ResetFileName();
+    platform::watch_end_signals();
+    GuardUnsavedChanges();
     platform::initgraph();
     platform::set_numlock(true);
-    try {
-      Begin();
-    } catch (const platform::WindowClosed&) {
-      Shutdown();
-    }
-    EndGraphics();
+    status = RunEditor();
   } catch (const platform::ProgramExit& exit) {
     status = exit.status;
     message = exit.message;
