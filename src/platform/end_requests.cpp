@@ -71,6 +71,8 @@ void watch_end_signals() {
 
 int end_signal_fd() { return wake_pipe[0]; }
 
+bool end_signalled() { return signal_seen != 0; }
+
 void throw_if_end_signalled() {
   if (const int signal_number = signal_seen) throw ForcedEnd{cause_of(signal_number), {}};
 }

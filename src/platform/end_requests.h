@@ -28,7 +28,8 @@ void watch_end_signals();
 // The pipe's end that turns readable once such a signal came; -1 before
 // watch_end_signals.
 int end_signal_fd();
-// Throws ForcedEnd when such a signal came.
+// Whether such a signal came; throws ForcedEnd when one did.
+bool end_signalled();
 void throw_if_end_signalled();
 
 // What the program does when the user asks to close the window: true lets

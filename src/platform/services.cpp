@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/end_requests.h"
 #include "platform/file.h"
 #include "platform/pbm.h"
 
@@ -92,8 +91,6 @@ int getch() {
     s.backend->present(s.screen);
     s.presented_generation = s.screen.generation();
   }
-  // A signal that came while the program was busy ends it at this wait.
-  throw_if_end_signalled();
   const std::optional<int> key = s.backend->next_key();
   if (!key) throw InputEnded{};
   return *key;
