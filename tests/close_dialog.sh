@@ -254,7 +254,25 @@ for row in "${ends[@]}"; do
   fi
 done
 
-# 7. The display lost: the X server ends under the editor. Last, since it
+# 7. A signal while the close dialog waits for its answer ends the program
+#    at once all the same, the round kept, the dialog gone with it.
+new_folder signal-in-dialog
+if start_editor; then
+  type_keys "${edit_keys[@]}"
+  "$probe" close "$window"
+  if find_dialog "$kCloseTitle"; then
+    kill -s TERM "$editor_pid"
+    await_exit
+    [ "$status" = 5 ] || fail "TERM in the close dialog: exit status $status, expected 5"
+    expect_round round.1.recovered "TERM in the close dialog"
+    # SDL shows the dialog from a child process: it must not outlive the editor.
+    expect_dialog_gone "$kCloseTitle" "TERM in the close dialog"
+  else
+    fail "TERM in the close dialog: no dialog appeared"
+  fi
+fi
+
+# 8. The display lost: the X server ends under the editor. Last, since it
 #    takes the server away.
 new_folder lost-display
 if start_editor; then
@@ -263,7 +281,7 @@ if start_editor; then
   kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
   await_exit
-  [ "$status" = 5 ] || fail "lost display: exit status $status, expected 5"
+  [ "$status" = 5 ] || fail "lost display: exit status $status, expected 5: $(cat "$scratch/editor.err")"
   expect_round round.1.recovered "lost display"
   grep -qx "roundedit: the unsaved round is kept in \"$PWD/round.1.recovered\"" "$scratch/editor.err" ||
     fail "lost display: the recovery file is not named on standard error"

@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 volatile std::sig_atomic_t signal_seen = 0;
+volatile std::sig_atomic_t in_forked_child = 0;
 int wake_pipe[2] = {-1, -1};
 
 std::function<bool()>& close_handler() {
@@ -74,7 +75,19 @@ int end_signal_fd() { return wake_pipe[0]; }
 bool end_signalled() { return signal_seen != 0; }
 
 void throw_if_end_signalled() {
-  if (const int signal_number = signal_seen) throw ForcedEnd{cause_of(signal_number), {}};
+  if (end_signalled()) throw ForcedEnd{end_signal_cause(), {}};
+}
+
+EndCause end_signal_cause() { return cause_of(signal_seen); }
+
+void disown_end_requests_in_child() {
+  in_forked_child = 1;
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    ::sigaction(signal_number, &action, nullptr);
+  }
 }
 
 void set_close_handler(std::function<bool()> handler) { close_handler() = std::move(handler); }
@@ -84,7 +97,8 @@ bool close_confirmed() { return !close_handler() || close_handler()(); }
 void set_last_words(std::function<int(EndCause)> handler) { last_words() = std::move(handler); }
 
 void end_at_once(EndCause cause, int status_if_unhandled) {
-  const int status = last_words() ? last_words()(cause) : status_if_unhandled;
+  const bool say_last_words = last_words() && !in_forked_child;
+  const int status = say_last_words ? last_words()(cause) : status_if_unhandled;
   std::_Exit(status);
 }
 

@@ -31,6 +31,8 @@ int end_signal_fd();
 // Whether such a signal came; throws ForcedEnd when one did.
 bool end_signalled();
 void throw_if_end_signalled();
+// The cause of the signal that came (kTerminate when none did).
+EndCause end_signal_cause();
 
 // What the program does when the user asks to close the window: true lets
 // the program end, false goes on waiting for the key it waited for. Without
@@ -43,5 +45,10 @@ bool close_confirmed();
 // gives the exit status. Without a handler, `status_if_unhandled`.
 void set_last_words(std::function<int(EndCause)> handler);
 [[noreturn]] void end_at_once(EndCause cause, int status_if_unhandled);
+
+// For a child process forked to show a dialog (the program's copy, not the
+// program): the end signals get their default back and no last words are
+// said there. Async-signal-safe, as code between fork and exit must be.
+void disown_end_requests_in_child();
 
 }  // namespace platform

@@ -90,7 +90,12 @@ class WindowBackend final : public Backend {
   void silence() override { sound_.stop(); }
   void wait(unsigned delay_ms) override { SDL_Delay(delay_ms); }
   void text_mode() override {}
-  DialogAnswer ask(const Dialog& dialog) override { return show_dialog(window_, dialog); }
+  // A signal that came before the close request ends the program rather
+  // than a question it would only answer later.
+  DialogAnswer ask(const Dialog& dialog) override {
+    throw_if_end_signalled();
+    return signal_waker_.while_modal([&] { return show_dialog(window_, dialog); });
+  }
 
   void set_title(std::string_view title) override {
     title_ = title;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -21,9 +22,26 @@ class SignalWaker {
   void start(Uint32 event_type);
   void stop();
 
+  // Runs `show`, a modal dialog during which no event is handled. An end
+  // signal meanwhile ends the program at once: the thread says the
+  // program's last words while the dialog holds the program still, and the
+  // dialog's return waits until they are said.
+  template <typename Show>
+  auto while_modal(Show show) {
+    set_modal(true);
+    auto result = show();
+    set_modal(false);
+    return result;
+  }
+
  private:
+  void watch(int signal_fd, Uint32 event_type);
+  void set_modal(bool modal);
+
   std::thread watcher_;
   int stop_pipe_[2] = {-1, -1};
+  std::mutex modal_mutex_;
+  bool modal_ = false;
 };
 
 }  // namespace platform

@@ -77,7 +77,9 @@ int KeepUnsavedRound(int status_if_saved) {
 
 void GuardUnsavedChanges() {
   platform::set_close_handler(ConfirmClose);
-  platform::set_last_words([](platform::EndCause) { return KeepUnsavedRound(kDisplayLostStatus); });
+  platform::set_last_words([](platform::EndCause cause) {
+    return KeepUnsavedRound(platform::display_usable(cause) ? 0 : kDisplayLostStatus);
+  });
 }
 
 }  // namespace shell
