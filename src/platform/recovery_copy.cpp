@@ -34,6 +34,13 @@ bool write_whole(File& file, std::span<const std::uint8_t> bytes) {
   return file.write(bytes) && file.sync() && file.close();
 }
 
+// The new name itself on the disk: a recovery is often followed by the end
+// of the whole session.
+void sync_folder(const std::string& folder) {
+  File entry = File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (entry) entry.sync();
+}
+
 // The first free name in `folder` written with `bytes`; the reason of the
 // failure otherwise. A partly written copy is removed again.
 std::optional<std::string> write_in(const std::string& folder, const std::string& base,
@@ -47,7 +54,10 @@ std::optional<std::string> write_in(const std::string& folder, const std::string
       failure = folder + ": " + std::strerror(errno);
       return std::nullopt;
     }
-    if (write_whole(file, bytes)) return path;
+    if (write_whole(file, bytes)) {
+      sync_folder(folder);
+      return path;
+    }
     failure = path + ": " + std::strerror(errno);
     ::unlink(path.c_str());
     return std::nullopt;
