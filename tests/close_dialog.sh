@@ -246,9 +246,9 @@ for row in "${ends[@]}"; do
   [ "$status" = "$expected" ] || fail "$what: exit status $status, expected $expected"
   if [ "$state" = unsaved ]; then
     expect_round round.1.recovered "$what"
-    expected_line="roundedit: the unsaved round is kept in \"$PWD/round.1.recovered\""
-    [ "$(cat "$scratch/editor.err")" = "$expected_line" ] ||
-      fail "$what: standard error is \"$(cat "$scratch/editor.err")\""
+    # grep, not the whole text: a sanitizer build adds its own report.
+    grep -qxF "roundedit: the unsaved round is kept in \"$PWD/round.1.recovered\"" \
+      "$scratch/editor.err" || fail "$what: standard error is \"$(cat "$scratch/editor.err")\""
   else
     expect_no_file round.1.recovered "$what"
   fi
