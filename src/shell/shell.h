@@ -12,8 +12,10 @@ void Begin();
 void SetText();
 
 // The whole program on the installed platform backend: returns the exit
-// status (0 after a confirmed quit or a closed window, 1 for a missing
-// picture, 3 when a key script ran out).
+// status (0 after a confirmed quit, a closed window or an end signal with
+// nothing unsaved, 1 for a missing picture, 2 for a lost display, 3 when a
+// key script ran out, 5 or 6 when an end from outside found unsaved changes:
+// see unsaved_changes.h).
 int RunProgram();
 
 }  // namespace shell
