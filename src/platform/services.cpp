@@ -193,6 +193,11 @@ bool shows_window_title() {
   return backend && backend->shows_title();
 }
 
+DialogAnswer ask(const Dialog& dialog) {
+  Backend* backend = services().backend.get();
+  return backend ? backend->ask(dialog) : std::nullopt;
+}
+
 bool stderr_is_terminal() { return ::isatty(2) == 1; }
 
 void message_box(std::string_view text) { services().backend->message_box(text); }

@@ -78,6 +78,10 @@ void set_window_title(std::string_view title);
 // Whether a title set would be seen: false in the headless mode.
 bool shows_window_title();
 
+// A question in a native dialog, outside the picture (dialog.h). Not an
+// operation of the original platform: nothing is logged.
+DialogAnswer ask(const Dialog& dialog);
+
 // Whether a person is likely to read standard error.
 bool stderr_is_terminal();
 

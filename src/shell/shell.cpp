@@ -20,6 +20,7 @@
 #include "shell/menu_pointer.h"
 #include "shell/menu_prompts.h"
 #include "shell/picture_folders.h"
+#include "shell/unsaved_changes.h"
 
 namespace shell {
 namespace {
@@ -112,6 +113,33 @@ void EndGraphics() {
   platform::closegraph();
 }
 
+// A signal or the loss of the window or the display: the round is kept
+// first when it has unsaved changes; then the program ends as after the
+// confirmed quit, unless the display is gone with nothing left to shut.
+int EndFromOutside(const platform::ForcedEnd& end) {
+  if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
+  const bool display_usable = platform::display_usable(end.cause);
+  const int status = KeepUnsavedRound(display_usable ? kExitQuit : kExitNoDisplay);
+  if (display_usable) {
+    Shutdown();
+    EndGraphics();
+  }
+  return status;
+}
+
+// Begin and the end of the graphics; the exit status.
+int RunEditor(const StartOptions& options) {
+  try {
+    Begin(options);
+  } catch (const platform::WindowClosed&) {
+    Shutdown();
+  } catch (const platform::ForcedEnd& end) {
+    return EndFromOutside(end);
+  }
+  EndGraphics();
+  return kExitQuit;
+}
+
 }  // namespace
 
 void SetText() { platform::set_text_mode(); }
@@ -138,14 +166,11 @@ int RunProgram(const StartOptions& options) {
   try {
     rounds::ResetFileName();
     editors::ForgetTitle();
+    platform::watch_end_signals();
+    GuardUnsavedChanges();
     platform::initgraph();
     platform::set_numlock(true);
-    try {
-      Begin(options);
-    } catch (const platform::WindowClosed&) {
-      Shutdown();
-    }
-    EndGraphics();
+    status = RunEditor(options);
   } catch (const platform::ProgramExit& exit) {
     status = exit.status;
     message = exit.message;
