@@ -8,7 +8,7 @@ set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev)
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb xdotool x11-utils
-  x11-xserver-utils imagemagick openbox desktop-file-utils)
+  x11-xserver-utils imagemagick openbox desktop-file-utils strace)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then
