@@ -6,7 +6,7 @@ export JOBS
 BUILD ?= build
 SANITIZED ?= build-sanitize
 
-.PHONY: run test build build-all bench fuzz fuzz-long golden package clean
+.PHONY: run test build build-all bench valgrind fuzz fuzz-long golden package clean
 
 run:
 	bash scripts/run.sh
@@ -23,6 +23,10 @@ build-all:
 
 bench: build-all
 	$(BUILD)/bench/roundedit_bench
+
+# Every end-to-end run of the editor under Valgrind memcheck.
+valgrind: build-all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L valgrind
 
 # libFuzzer targets under ASan and UBSan, about 20 s each (build-fuzz/);
 # fuzz/run.sh 600 is the longer run.

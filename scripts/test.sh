@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 export JOBS=${JOBS:-$(nproc)}
 
 bash "$top/scripts/build.sh" all
-(cd "$top/build" && ctest --output-on-failure -j "$JOBS")
+(cd "$top/build" && ctest --output-on-failure -j "$JOBS" -LE valgrind)
 "$top/fuzz/run.sh" 20
 bash "$top/scripts/build.sh" sanitize
 (cd "$top/build-sanitize" && ctest --output-on-failure -j "$JOBS")

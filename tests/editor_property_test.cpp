@@ -23,19 +23,7 @@ namespace {
 
 using namespace editor_keys;
 
-// The most digits each question of a placement takes, by slot.
 using Questions = std::vector<int>;
-Questions background_questions(int slot) {
-  if (rounds::tile_kind(static_cast<std::uint8_t>(slot)) != rounds::TileKind::kBridge) return {};
-  return {rounds::kBridgeMoveDigits};
-}
-Questions item_questions(int slot) {
-  Questions digits;
-  for (const rounds::Question q : rounds::item_terms(slot).questions()) {
-    digits.push_back(rounds::question_terms(q).digits);
-  }
-  return digits;
-}
 
 // Keys in the editor's loop and in its questions, with noise the editor must
 // ignore. The generator follows the selected slot, so that every question is
@@ -155,18 +143,8 @@ class EditorProperty : public testing::Test {
   void SetUp() override {
     home_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
-    saved_back_ = pictures::backimg;
-    saved_item_ = pictures::itemimg;
-    pictures::backimg = back_glyphs();
-    pictures::backimg.resize(pictures::kBackBytes);
-    pictures::itemimg = item_glyphs();
-    pictures::itemimg.resize(pictures::kItemBytes);
   }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    pictures::backimg = saved_back_;
-    pictures::itemimg = saved_item_;
-  }
+  void TearDown() override { std::filesystem::current_path(home_); }
 
   // Runs the editor on a random round with the script, then the save and the
   // load (Enter at each name field, round.1 removed first so that the save
@@ -198,8 +176,7 @@ class EditorProperty : public testing::Test {
 
  private:
   std::filesystem::path home_;
-  std::vector<std::uint8_t> saved_back_;
-  std::vector<std::uint8_t> saved_item_;
+  const InProcessGlyphTables tables_;
 };
 
 constexpr unsigned kScripts = 200;
@@ -209,7 +186,7 @@ TEST_F(EditorProperty, BackgroundEditorKeepsToItsFields) {
   for (unsigned seed = 1; seed <= kScripts; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const RoundData start = random_round(seed);
-    const auto script = ScriptWriter(seed, background_questions).write(kPresses);
+    const auto script = ScriptWriter(seed, background_answer_digits).write(kPresses);
     const RoundData edited = edit_save_and_load(editors::EditBack, start, script, kBackground);
     expect_background_rules(start, edited);
     if (HasFailure()) return;
@@ -220,7 +197,7 @@ TEST_F(EditorProperty, ItemEditorKeepsToItsFieldsAndRows) {
   for (unsigned seed = 1; seed <= kScripts; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const RoundData start = random_round(1000 + seed);
-    const auto script = ScriptWriter(seed, item_questions).write(kPresses);
+    const auto script = ScriptWriter(seed, item_answer_digits).write(kPresses);
     const RoundData edited = edit_save_and_load(editors::EditItem, start, script, kItem);
     expect_item_rules(start, edited);
     if (HasFailure()) return;

@@ -39,6 +39,7 @@ TEST_P(GoldenScreen, MatchesTheGoldenPicture) {
 INSTANTIATE_TEST_SUITE_P(
     Bundled, GoldenScreen,
     testing::Values(Screen{"title_main_menu", ""},
+                    Screen{"help_page", e2e::extended(134)},
                     Screen{"background_editor_entry", enter("2") + enter("1")},
                     Screen{"both_editors_at_work", kRoundEdits},
                     Screen{"save_replace_question",

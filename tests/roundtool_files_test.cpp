@@ -23,6 +23,7 @@
 
 #include "round/round_file.h"
 #include "support/harness.h"
+#include "support/strace_probe.h"
 #include "support/tool_run.h"
 
 namespace {
@@ -230,7 +231,7 @@ TEST(RoundtoolOutputs, AnInterruptedBatchLeavesNoTemporaryFile) {
 // after it); a batch of pictures renames each whole file into place and
 // syncs the file system once, after the last.
 TEST(RoundtoolOutputs, ASingleOutputIsSyncedAndABatchSyncsOnce) {
-  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  if (!e2e::strace_can_trace()) GTEST_SKIP() << "strace is not installed or may not trace here";
   struct Durability {
     std::string args;
     std::vector<std::string> calls;  // in order

@@ -32,6 +32,7 @@
 #include "support/harness.h"
 #include "support/round_keys.h"
 #include "support/small_disk.h"
+#include "support/strace_probe.h"
 
 namespace {
 
@@ -645,7 +646,7 @@ int count_calls(const std::vector<Call>& calls, const std::string& name) {
 class Durability : public testing::Test {
  protected:
   void SetUp() override {
-    if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    if (!e2e::strace_can_trace()) GTEST_SKIP() << "strace is not installed or may not trace here";
     if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "already under a checker";
   }
   // The system calls of a save of round.1, from the opening of the file

@@ -13,6 +13,7 @@ source "$(dirname "$0")/support/xvfb.sh"
 require_tools Xvfb xdotool xwininfo
 binary=$(realpath "$1")
 pictures=$(realpath "$2")
+probe_source=$(realpath "$(dirname "$0")/support/x11_probe.c")
 start_xvfb 1280x1024
 
 mkdir "$scratch/work"
@@ -35,33 +36,13 @@ if start_editor; then
 fi
 
 # 2. The close button: a window manager sends WM_DELETE_WINDOW.
-cat >"$scratch/wm_delete.c" <<'EOF'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-#include <string.h>
-int main(int argc, char** argv) {
-  Display* display = XOpenDisplay(NULL);
-  if (argc != 2 || !display) return 2;
-  XEvent event;
-  memset(&event, 0, sizeof event);
-  event.xclient.type = ClientMessage;
-  event.xclient.window = (Window)strtoul(argv[1], NULL, 0);
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-  XCloseDisplay(display);
-  return 0;
-}
-EOF
-if cc -o "$scratch/wm_delete" "$scratch/wm_delete.c" -lX11 2>/dev/null; then
+if cc -o "$scratch/x11_probe" "$probe_source" -lX11 2>/dev/null; then
   if start_editor; then
-    "$scratch/wm_delete" "$window"
+    "$scratch/x11_probe" close "$window"
     expect_exit_0 "close button (WM_DELETE_WINDOW)"
   fi
 else
-  echo "note: cannot build the WM_DELETE_WINDOW sender (cc, libx11-dev), not checked"
+  echo "note: cannot build the X11 probe (cc, libx11-dev), the close button is not checked"
 fi
 
 # 3. A window destroyed by another client counts as closed, too.

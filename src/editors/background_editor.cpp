@@ -1,5 +1,7 @@
 #include "editors/background_editor.h"
 
+#include <array>
+
 #include "editors/editor_loop.h"
 #include "editors/info_panel.h"
 #include "editors/palette.h"
@@ -40,16 +42,6 @@ void fill_black(const rounds::Block& block) {
 
 void erase_upper_block(Cursor c) { fill_black(rounds::upper_block_at(c.x, c.y)); }
 
-// On the bottom row the lower block would reach into the palette strip.
-void erase_lower_block(Cursor c) {
-  if (c.y != kBottomRowY) fill_black(rounds::lower_block_at(c.x, c.y));
-}
-
-// A tile replacing a wall takes the wall's upper pieces away first.
-void clear_old_wall(Cursor c, const RoundCell& cell) {
-  if (cell.back == rounds::kWall) erase_upper_block(c);
-}
-
 void store(RoundCell& cell, std::uint8_t back, std::uint8_t backmove) {
   cell.back = back;
   cell.backmove = backmove;
@@ -60,11 +52,39 @@ void tile_glyph(Cursor c, int glyph) {
                      pictures::backimg);
 }
 
-void place_flat_tile(Cursor c, RoundCell& cell, int slot, std::uint8_t backmove) {
-  clear_old_wall(c, cell);
-  store(cell, static_cast<std::uint8_t>(slot), backmove);
-  tile_glyph(c, slot);
-  erase_lower_block(c);
+// The blocks a placement or deletion draws in besides the tile line: a
+// tile replacing a wall takes the wall's upper pieces away, a wall covers
+// the upper block with its own; every tile but a wall clears or fills the
+// lower block, except on the bottom row, where it would reach into the
+// palette strip.
+rounds::CellBlocks blocks_drawn(Cursor c, std::uint8_t old_back, std::uint8_t back, bool erased) {
+  const bool wall_placed = !erased && rounds::tile_kind(back) == rounds::TileKind::kWall;
+  return {old_back == rounds::kWall || wall_placed, true, !wall_placed && c.y != kBottomRowY};
+}
+
+void draw_tile_change(Cursor c, std::uint8_t old_back, std::uint8_t back, bool erased) {
+  const rounds::CellBlocks blocks = blocks_drawn(c, old_back, back, erased);
+  const bool wall_placed = !erased && rounds::tile_kind(back) == rounds::TileKind::kWall;
+  if (erased) fill_black(rounds::tile_line_at(c.x, c.y));
+  if (blocks.upper && !wall_placed) erase_upper_block(c);
+  if (erased) {
+    if (blocks.lower) fill_black(rounds::lower_block_at(c.x, c.y));
+    return;
+  }
+  switch (rounds::tile_kind(back)) {
+    case rounds::TileKind::kBlank:
+    case rounds::TileKind::kRoad:
+    case rounds::TileKind::kBridge:
+      tile_glyph(c, back);
+      if (blocks.lower) fill_black(rounds::lower_block_at(c.x, c.y));
+      break;
+    case rounds::TileKind::kLadder:
+    case rounds::TileKind::kWall:
+      rounds::DrawTile(c.x, c.y, back);
+      break;
+    case rounds::TileKind::kNone:  // never placed
+      break;
+  }
 }
 
 std::uint8_t ask_bridge_move() {
@@ -74,47 +94,41 @@ std::uint8_t ask_bridge_move() {
   return static_cast<std::uint8_t>(move);
 }
 
-void place(Cursor c, int slot) {
+bool place(Cursor c, int slot) {
   // Slot 6, the white slots and a ladder or wall on a row it needs room
   // around leave nothing but the erased panel.
   if (!rounds::tile_placed_on_row(slot, rounds::row_at_tile_line(c.y))) {
     ErasePanel();
-    return;
+    return false;
   }
   const rounds::TileTerms& tile = rounds::tile_terms(slot);
   PanelName(tile.name);
+  const std::uint8_t backmove = tile.kind == rounds::TileKind::kBridge ? ask_bridge_move() : 0;
   RoundCell& cell = cell_under(c);
   const auto code = static_cast<std::uint8_t>(slot);
-  switch (tile.kind) {
-    case rounds::TileKind::kBlank:
-    case rounds::TileKind::kRoad:
-      place_flat_tile(c, cell, slot, 0);
-      break;
-    case rounds::TileKind::kBridge:
-      place_flat_tile(c, cell, slot, ask_bridge_move());
-      break;
-    case rounds::TileKind::kLadder:
-      clear_old_wall(c, cell);
-      store(cell, code, 0);
-      rounds::DrawTile(c.x, c.y, code);
-      break;
-    case rounds::TileKind::kWall:  // its upper pieces cover the upper block
-      store(cell, code, 0);
-      rounds::DrawTile(c.x, c.y, code);
-      break;
-    case rounds::TileKind::kNone:
-      break;
-  }
+  draw_tile_change(c, cell.back, code, false);
+  store(cell, code, backmove);
+  return true;
 }
 
 void erase(Cursor c) {
   RoundCell& cell = cell_under(c);
-  fill_black(rounds::tile_line_at(c.x, c.y));
-  clear_old_wall(c, cell);
-  erase_lower_block(c);
+  draw_tile_change(c, cell.back, 0, true);
   store(cell, 0, 0);
   PanelName("BLANK");
 }
+
+void redraw_change(Cursor c, const CellChange& change) {
+  draw_tile_change(c, change.before.back, change.after.back, change.erased);
+}
+
+void draw_undone(Cursor c, const CellChange& change) {
+  rounds::DrawCellBlocks(change.row, change.column,
+                         blocks_drawn(c, change.before.back, change.after.back, change.erased));
+}
+
+constexpr std::array<rounds::CellField, 2> kTileFields{&RoundCell::back, &RoundCell::backmove};
+EditHistory history(kTileFields);
 
 constexpr EditorKind kBackgroundEditor{
     &pictures::backimg,
@@ -127,6 +141,9 @@ constexpr EditorKind kBackgroundEditor{
     erase,
     TitlePlace::kBackgroundEditor,
     0,
+    &history,
+    redraw_change,
+    draw_undone,
 };
 
 }  // namespace

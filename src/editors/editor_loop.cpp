@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "editors/palette.h"
+#include "shell/help_keys.h"
 #include "platform/services.h"
 #include "round/grid.h"
 
@@ -33,12 +34,12 @@ Cursor StepCursor(Cursor cursor, int key, const CursorBounds& b) {
 }
 
 rounds::CellPlace CellOfCursor(const EditorKind& kind, Cursor cursor) {
-  return {rounds::row_at_tile_line(cursor.y - kind.cursor_offset_y), rounds::column_at(cursor.x)};
+  return {rounds::row_at_tile_line(cursor.y + kind.cursor_rise), rounds::column_at(cursor.x)};
 }
 
 std::optional<Cursor> CursorOnCell(const EditorKind& kind, rounds::CellPlace cell) {
   if (cell == rounds::kNoCell) return std::nullopt;
-  const Cursor cursor{rounds::cell_x(cell.column), rounds::cell_y(cell.row) + kind.cursor_offset_y};
+  const Cursor cursor{rounds::cell_x(cell.column), rounds::cell_y(cell.row) - kind.cursor_rise};
   const CursorBounds& b = kind.bounds;
   const bool inside = cursor.x >= b.least_x && cursor.x <= b.greatest_x && cursor.y >= b.least_y &&
                       cursor.y <= b.greatest_y;
@@ -49,6 +50,31 @@ namespace {
 
 bool is_move(int key) {
   return key == kMoveUp || key == kMoveDown || key == kMoveLeft || key == kMoveRight;
+}
+
+rounds::RoundCell& cell_of(const EditorKind& kind, Cursor c) {
+  const rounds::CellPlace cell = CellOfCursor(kind, c);
+  return rounds::rounddata[cell.row][cell.column];
+}
+
+void record_change(const EditorKind& kind, Cursor c, const rounds::RoundCell& before, bool erased) {
+  const rounds::CellPlace cell = CellOfCursor(kind, c);
+  kind.history->Record({static_cast<std::uint8_t>(cell.row), static_cast<std::uint8_t>(cell.column),
+                        before, cell_of(kind, c), erased});
+}
+
+// The frame goes to the cell undone or redone, as it would by moves, and
+// the panel shows that cell.
+Cursor step_history(const EditorKind& kind, Cursor cursor, int key) {
+  const std::optional<CellChange> change =
+      key == kUndo ? kind.history->Undo() : kind.history->Redo();
+  if (!change) return cursor;
+  kind.frame(cursor.x, cursor.y);
+  const Cursor at{rounds::cell_x(change->column), rounds::cell_y(change->row) - kind.cursor_rise};
+  (key == kUndo ? kind.draw_undone : kind.redraw_change)(at, *change);
+  kind.frame(at.x, at.y);
+  kind.show_cell(at);
+  return at;
 }
 
 void show_title(const EditorKind& kind, Cursor cursor, const PaletteStrip& strip) {
@@ -63,14 +89,18 @@ Cursor move_frame(const EditorKind& kind, Cursor from, Cursor to) {
   return to;
 }
 
-// Every picture of the cell changes while the frame is off.
+// Every picture of the cell changes while the frame is off. Each placement
+// made and each deletion is a step of the editor's history.
 void change_cell(const EditorKind& kind, Cursor cursor, int key, const PaletteStrip& strip) {
   kind.frame(cursor.x, cursor.y);
+  const rounds::RoundCell before = cell_of(kind, cursor);
+  bool changed = true;
   if (key == kPlace) {
-    kind.place(cursor, strip.selected_slot());
+    changed = kind.place(cursor, strip.selected_slot());
   } else {
     kind.erase(cursor);
   }
+  if (changed) record_change(kind, cursor, before, key == kDelete);
   kind.frame(cursor.x, cursor.y);
 }
 
@@ -102,6 +132,7 @@ Cursor follow_pointer(const EditorKind& kind, Cursor cursor, PaletteStrip& strip
 }  // namespace
 
 void RunEditor(const EditorKind& kind) {
+  const help::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
   PaletteStrip strip;
   strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);
   Cursor cursor{kind.bounds.least_x, kind.bounds.least_y};
@@ -121,6 +152,8 @@ void RunEditor(const EditorKind& kind) {
       change_cell(kind, cursor, key, strip);
     } else if (key == kExtendedPrefix) {
       strip.ChooseSlot(platform::getch());
+    } else if (key == kUndo || key == kRedo) {
+      cursor = step_history(kind, cursor, key);
     } else if (key == kLeave) {
       running = false;
       kind.frame(cursor.x, cursor.y);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "editors/edit_history.h"
 #include "editors/window_title.h"
 #include "round/grid.h"
 #include "round/round_file.h"
@@ -38,12 +39,20 @@ struct EditorKind {
   CursorBounds bounds;
   void (*frame)(int x, int y);
   void (*show_cell)(Cursor cursor);
-  // Called with the frame off; may ask questions in the info panel.
-  void (*place)(Cursor cursor, int slot);
+  // Called with the frame off; may ask questions in the info panel. False
+  // when the slot places nothing there.
+  bool (*place)(Cursor cursor, int slot);
   void (*erase)(Cursor cursor);
   TitlePlace title_place;
-  // The cursor's y less the y of its cell's tile line.
-  int cursor_offset_y;
+  // How far the cursor's y stands above its cell's tile line: 0 where the
+  // frame is on the tile line, the upper block's height where it frames
+  // the item.
+  int cursor_rise;
+  EditHistory* history;
+  // With the frame off, a change drawn again as it was made (redo), and
+  // the cell as it now is where that change drew (undo).
+  void (*redraw_change)(Cursor cursor, const CellChange& change);
+  void (*draw_undone)(Cursor cursor, const CellChange& change);
 };
 
 inline constexpr int kMoveUp = '8';
@@ -54,6 +63,8 @@ inline constexpr int kPlace = '0';
 inline constexpr int kDelete = '.';
 inline constexpr int kLeave = 13;
 inline constexpr int kExtendedPrefix = 0;
+inline constexpr int kUndo = 26;  // Ctrl+Z; the original ignored it
+inline constexpr int kRedo = 25;  // Ctrl+Y
 
 // One step of the cursor for a move key, wrapping at the bounds.
 Cursor StepCursor(Cursor cursor, int key, const CursorBounds& bounds);

@@ -5,47 +5,19 @@
 #include "editors/editor_loop.h"
 #include "editors/info_panel.h"
 #include "editors/palette.h"
+#include "editors/question_texts.h"
 #include "pictures/pictures.h"
 #include "platform/services.h"
 #include "prompts/input_fields.h"
 #include "round/grid.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"
+#include "round/round_view.h"
 
 namespace editors {
 namespace {
 
 using rounds::RoundCell;
-
-struct Label {
-  const char* text;
-  int x;
-  int y;
-};
-
-// What a question writes: its labels and where the answer is typed and
-// later shown. Its field and digits are in its terms.
-struct QuestionText {
-  rounds::Question question;
-  Label first;
-  Label second;
-  int answer_x;
-  int answer_y;
-};
-
-using enum rounds::Question;
-constexpr std::array<QuestionText, rounds::kQuestions> kQuestionTexts{{
-    {kMove, {"First move?", 456, 380}, {"0.L 1.R ..", 456, 388}, 536, 388},
-    {kSpeed, {"Speed:", 552, 372}, {}, 600, 372},
-    {kEnergy, {"Enuge:", 552, 380}, {}, 600, 380},
-    {kFireEnergy, {"Enuge?", 456, 380}, {}, 512, 380},
-    {kFireTime, {"Change fire time?", 456, 388}, {}, 600, 388},
-    {kBoxAmount, {"How?", 552, 372}, {}, 584, 372},
-    {kBoxEffect, {"+- 0.1.Enuge 2.3.Time", 456, 380}, {"4.5.Score 6.7.cross", 456, 388}, 616, 388},
-}};
-static_assert(rounds::in_question_order(kQuestionTexts));
-
-const QuestionText& text_of(rounds::Question q) { return kQuestionTexts[static_cast<std::size_t>(q)]; }
 
 RoundCell& cell_under(Cursor c) {
   return rounds::rounddata[rounds::row_at_upper_block(c.y)][rounds::column_at(c.x)];
@@ -69,12 +41,25 @@ void show_cell(Cursor c) {
   }
 }
 
+// A placement draws the item's glyph over the whole upper block (glyph 0
+// for slot 0); a deletion paints the block black.
+void draw_item_change(Cursor c, std::uint8_t item, bool erased) {
+  if (!erased) {
+    pictures::PutFonts(c.x, c.y, pictures::kItemWidth, pictures::kItemHeight, item,
+                       pictures::itemimg);
+    return;
+  }
+  const rounds::Block upper = rounds::block_of(c.x, c.y, rounds::kUpperBlockHeight);
+  platform::setfillstyle(platform::kSolidFill, 0);
+  platform::bar(upper.left, upper.top, upper.right, upper.bottom);
+}
+
 void clear_item_fields(RoundCell& cell) {
   cell.item = 0;
   for (const rounds::CellField field : rounds::kItemFields) cell.*field = 0;
 }
 
-void place(Cursor c, int slot) {
+bool place(Cursor c, int slot) {
   const rounds::ItemTerms& item = rounds::item_terms(slot);
   PanelName(item.placing_name);
   RoundCell answers{};
@@ -92,16 +77,29 @@ void place(Cursor c, int slot) {
     const rounds::CellField field = rounds::question_terms(question).field;
     cell.*field = answers.*field;
   }
-  pictures::PutFonts(c.x, c.y, pictures::kItemWidth, pictures::kItemHeight, slot, pictures::itemimg);
+  draw_item_change(c, cell.item, false);
+  return true;  // no slot is refused
 }
 
 void erase(Cursor c) {
-  const rounds::Block upper = rounds::block_of(c.x, c.y, rounds::kUpperBlockHeight);
-  platform::setfillstyle(platform::kSolidFill, 0);
-  platform::bar(upper.left, upper.top, upper.right, upper.bottom);
+  draw_item_change(c, 0, true);
   clear_item_fields(cell_under(c));
   PanelName("BLANK");
 }
+
+void redraw_change(Cursor c, const CellChange& change) {
+  draw_item_change(c, change.after.item, change.erased);
+}
+
+void draw_undone(Cursor, const CellChange& change) {
+  rounds::DrawCellBlocks(change.row, change.column, {.upper = true});
+}
+
+constexpr std::array<rounds::CellField, 5> kOwnFields{&RoundCell::item, &RoundCell::enuge,
+                                                      &RoundCell::itemmove, &RoundCell::speed,
+                                                      &RoundCell::amount};
+static_assert(kOwnFields.size() == rounds::kItemFields.size() + 1);
+EditHistory history(kOwnFields);
 
 constexpr EditorKind kItemEditor{
     &pictures::itemimg,
@@ -114,7 +112,10 @@ constexpr EditorKind kItemEditor{
     place,
     erase,
     TitlePlace::kItemEditor,
-    -rounds::kUpperBlockHeight,
+    rounds::kUpperBlockHeight,
+    &history,
+    redraw_change,
+    draw_undone,
 };
 
 }  // namespace

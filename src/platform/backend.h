@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/dialog.h"
 #include "platform/framebuffer.h"
 #include "platform/pointer.h"
 
@@ -21,7 +22,9 @@ class Backend {
   virtual void present(const Framebuffer& screen) = 0;
   // Blocks until the next key code that getch returns (extended keys come
   // as two codes: 0, then the scan code). std::nullopt when the key source
-  // has ended for good. Throws WindowClosed when the user closes the window.
+  // has ended for good. Throws WindowClosed when the user closes the window
+  // and close_confirmed() agrees, ForcedEnd (end_requests.h) on an end
+  // signal or a lost display.
   virtual std::optional<int> next_key() = 0;
   // The next key code or pointer event, in the order they happened; a
   // backend without a pointer gives keys only.
@@ -42,6 +45,8 @@ class Backend {
   // backend with no one to show it to does nothing.
   virtual void message_box(std::string_view /*text*/) {}
   virtual bool shows_title() const { return false; }
+  // A native dialog; a backend without one answers std::nullopt.
+  virtual DialogAnswer ask(const Dialog&) { return std::nullopt; }
 };
 
 }  // namespace platform

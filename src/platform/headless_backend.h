@@ -29,10 +29,12 @@ class HeadlessBackend : public Backend {
 
  private:
   bool refill();
+  void await_keys_or_end_signal();
 
   int key_fd_ = -1;
   std::vector<std::uint8_t> pending_;
   std::size_t next_ = 0;
+  bool read_since_end_signal_ = false;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/file.h"
 #include "platform/pbm.h"
@@ -22,6 +23,10 @@ struct Services {
   File log;
   bool numlock = false;
   std::optional<std::string> title;  // the last one the backend was given
+  ExtendedKeyHook key_hook = nullptr;
+  bool in_key_hook = false;
+  // The scan code read ahead behind a 0 that the hook did not take.
+  std::optional<int> held_scan_code;
 };
 
 Services& services() {
@@ -50,6 +55,7 @@ void install(std::unique_ptr<Backend> backend) {
   s.presented_generation = ~0ull;
   s.numlock = false;
   s.title.reset();
+  s.held_scan_code.reset();
 }
 
 void finish() {
@@ -88,15 +94,55 @@ void putimage(int x, int y, std::span<const std::uint8_t> block, int op) {
   screen().putimage(x, y, block, op);
 }
 
-Input next_input() {
-  Services& s = services();
+namespace {
+
+constexpr int kExtendedPrefix = 0;
+
+void present_if_changed(Services& s) {
   if (s.screen.generation() != s.presented_generation) {
     s.backend->present(s.screen);
     s.presented_generation = s.screen.generation();
   }
-  const std::optional<Input> input = s.backend->next_input();
-  if (!input) throw InputEnded{};
-  return *input;
+}
+
+// The key code behind an extended key's 0: pointer events between the two
+// are dropped. nullopt when the key source ended.
+std::optional<int> next_backend_key(Services& s) {
+  for (;;) {
+    const std::optional<Input> input = s.backend->next_input();
+    if (!input) return std::nullopt;
+    if (const int* key = std::get_if<int>(&*input)) return *key;
+  }
+}
+
+bool hook_takes(Services& s, int scan_code) {
+  struct InHook {
+    bool& flag;
+    explicit InHook(bool& f) : flag(f) { flag = true; }
+    ~InHook() { flag = false; }
+  } in_hook(s.in_key_hook);
+  return s.key_hook(scan_code);
+}
+
+}  // namespace
+
+Input next_input() {
+  Services& s = services();
+  for (;;) {
+    present_if_changed(s);
+    if (s.held_scan_code) return *std::exchange(s.held_scan_code, std::nullopt);
+    const std::optional<Input> input = s.backend->next_input();
+    if (!input) throw InputEnded{};
+    const int* key = std::get_if<int>(&*input);
+    if (!key || *key != kExtendedPrefix || !s.key_hook || s.in_key_hook) return *input;
+    // A key source that ends right after a 0 hands out that 0 as its last key.
+    const std::optional<int> scan_code = next_backend_key(s);
+    if (!scan_code) return *input;
+    if (!hook_takes(s, *scan_code)) {
+      s.held_scan_code = scan_code;
+      return *input;
+    }
+  }
 }
 
 int getch() {
@@ -105,6 +151,8 @@ int getch() {
     if (const int* key = std::get_if<int>(&input)) return *key;
   }
 }
+
+void set_extended_key_hook(ExtendedKeyHook hook) { services().key_hook = hook; }
 
 void set_numlock(bool on) {
   services().numlock = on;
@@ -143,6 +191,11 @@ void set_window_title(std::string_view title) {
 bool shows_window_title() {
   const Backend* backend = services().backend.get();
   return backend && backend->shows_title();
+}
+
+DialogAnswer ask(const Dialog& dialog) {
+  Backend* backend = services().backend.get();
+  return backend ? backend->ask(dialog) : std::nullopt;
 }
 
 bool stderr_is_terminal() { return ::isatty(2) == 1; }

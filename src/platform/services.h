@@ -53,6 +53,13 @@ void putimage(int x, int y, std::span<const std::uint8_t> block, int op);
 int getch();
 // The next key code or pointer event, for the places that take the mouse.
 Input next_input();
+// Extended keys that program logic takes for itself before any reader sees
+// them. The hook gets the scan code of each extended key getch reads and
+// returns true when it took the key: neither code then reaches the reader,
+// and getch goes on waiting. Keys read while the hook runs bypass it. Any
+// other extended key reaches its reader unchanged, its 0 first.
+using ExtendedKeyHook = bool (*)(int scan_code);
+void set_extended_key_hook(ExtendedKeyHook hook);
 void set_numlock(bool on);
 bool numlock();
 
@@ -70,6 +77,10 @@ void set_text_mode();
 void set_window_title(std::string_view title);
 // Whether a title set would be seen: false in the headless mode.
 bool shows_window_title();
+
+// A question in a native dialog, outside the picture (dialog.h). Not an
+// operation of the original platform: nothing is logged.
+DialogAnswer ask(const Dialog& dialog);
 
 // Whether a person is likely to read standard error.
 bool stderr_is_terminal();

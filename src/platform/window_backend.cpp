@@ -11,9 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/end_requests.h"
 #include "platform/services.h"
+#include "platform/window_dialog.h"
 #include "platform/window_keys.h"
 #include "platform/window_pointer.h"
+#include "platform/window_signal_waker.h"
 #include "platform/window_tone.h"
 #include "platform/window_video.h"
 #include "platform/window_x11_errors.h"
@@ -51,7 +54,9 @@ class WindowBackend final : public Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, real_video_drivers().c_str());
     x11::install_handlers();
+    leave_ending_to_the_program();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open();
+    start_signal_waker();
     const WindowPlace place = opening_place(usable_area());
     window_ = SDL_CreateWindow(title_.c_str(), place.x, place.y, place.width, place.height,
                                SDL_WINDOW_RESIZABLE);
@@ -69,6 +74,7 @@ class WindowBackend final : public Backend {
 
   void close() override {
     if (!window_) return;
+    signal_waker_.stop();
     sound_.shut_down();
     x11::unwatch();
     SDL_DestroyWindow(window_);
@@ -103,6 +109,12 @@ class WindowBackend final : public Backend {
   void silence() override { sound_.stop(); }
   void wait(unsigned delay_ms) override { SDL_Delay(delay_ms); }
   void text_mode() override {}
+  // A signal that came before the close request ends the program rather
+  // than a question it would only answer later.
+  DialogAnswer ask(const Dialog& dialog) override {
+    throw_if_end_signalled();
+    return signal_waker_.while_modal([&] { return show_dialog(window_, dialog); });
+  }
 
   void set_title(std::string_view title) override {
     title_ = title;
@@ -125,6 +137,18 @@ class WindowBackend final : public Backend {
     return area;
   }
 
+  // SDL turns SIGINT and SIGTERM into its quit event and quits when the last
+  // window is closed; here the program decides both (end_requests.h).
+  static void leave_ending_to_the_program() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  }
+
+  void start_signal_waker() {
+    signal_event_ = SDL_RegisterEvents(1);
+    if (signal_event_ != static_cast<Uint32>(-1)) signal_waker_.start(signal_event_);
+  }
+
   [[noreturn]] void fail_to_open() {
     const char* display = std::getenv("DISPLAY");
     const std::string message = std::string("roundedit: cannot open the display: ") +
@@ -144,15 +168,16 @@ class WindowBackend final : public Backend {
       sound_.close_device();
     }
     if (!SDL_WaitEvent(&event)) {
-      throw ProgramExit{2, std::string("roundedit: lost the display: ") + SDL_GetError()};
+      throw ForcedEnd{EndCause::kDisplayLost,
+                      std::string("roundedit: lost the display: ") + SDL_GetError()};
     }
     return event;
   }
 
   void handle(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:  // also SIGINT and SIGTERM, through SDL's signal handlers
-        throw WindowClosed{};
+      case SDL_QUIT:  // the window was destroyed by another client
+        throw ForcedEnd{EndCause::kWindowGone, {}};
       case SDL_WINDOWEVENT:
         handle_window_event(event.window);
         break;
@@ -167,6 +192,7 @@ class WindowBackend final : public Backend {
         if (const auto pointer = pointer_input(event, window_)) pointers_.push_back(*pointer);
         break;
       default:
+        if (event.type == signal_event_) throw_if_end_signalled();
         break;
     }
   }
@@ -174,7 +200,8 @@ class WindowBackend final : public Backend {
   void handle_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
       case SDL_WINDOWEVENT_CLOSE:
-        throw WindowClosed{};
+        if (close_confirmed()) throw WindowClosed{};
+        break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_EXPOSED:
         picture_.show_again(window_);
@@ -205,6 +232,8 @@ class WindowBackend final : public Backend {
   SquareWave sound_;
   ConsoleKeys keys_;
   std::deque<Pointer> pointers_;
+  Uint32 signal_event_ = static_cast<Uint32>(-1);
+  SignalWaker signal_waker_;
 };
 
 }  // namespace

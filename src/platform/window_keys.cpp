@@ -54,6 +54,7 @@ constexpr KeyMapping kKeyMappings[] = {
     {SDL_SCANCODE_F8, kExtendedKey | 66},
     {SDL_SCANCODE_F9, kExtendedKey | 67},
     {SDL_SCANCODE_F10, kExtendedKey | 68},
+    {SDL_SCANCODE_F12, kExtendedKey | 134},  // F11 is the window's full screen
 };
 
 // Indexed by scancode; 0 where the key is not in the table.

@@ -9,6 +9,8 @@
 
 #include <SDL_syswm.h>
 
+#include "platform/end_requests.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +37,11 @@ int on_error(Display*, XErrorEvent* error) {
 }
 
 // The connection is lost when the client is killed or the server ends.
+// Xlib ends the process when this handler returns, and no exception may
+// pass through it: the program's last words keep the round first.
 int on_io_error(Display*) {
   std::fputs("roundedit: lost the connection to the display\n", stderr);
-  std::_Exit(2);
+  end_at_once(EndCause::kDisplayLost, 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/help_keys.h"
 #include "platform/services.h"
 
 namespace prompts {
@@ -73,6 +74,7 @@ std::optional<char> pointer_answer(const PointerDigit& pointer_digit, const plat
 int InputNumber(int x, int y, int maxlen) { return InputNumber(x, y, maxlen, nullptr); }
 
 int InputNumber(int x, int y, int maxlen, const PointerDigit& pointer_digit) {
+  const help::F1OpensHelp f1_opens_help;  // F1 was never a key of a number field
   NumberField field{x, y, maxlen, {}};
   draw_cursor(x, y, 0);
   for (bool done = false; !done;) {

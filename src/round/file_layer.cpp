@@ -19,7 +19,7 @@ LoadResult load_round(const std::string& name) {
       name, [&loaded](platform::ByteSource& stream) { return ReadRoundRecords(stream, loaded); });
   if (result == LoadResult::kLoaded) {
     rounddata = loaded;
-    MarkRoundStored();
+    MarkRoundReplaced();
   }
   return result;
 }

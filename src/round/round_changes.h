@@ -11,4 +11,11 @@ namespace rounds {
 void MarkRoundStored(const RoundData& round = rounddata);
 bool HasUnsavedChanges();
 
+// A new round took the place of the old one (the empty round at start, or
+// a load): its bytes are stored, and what was kept about edits of the old
+// round, the editors' undo histories, is out of date.
+void MarkRoundReplaced();
+// How many times that happened; histories compare it with what they saw.
+unsigned RoundReplacements();
+
 }  // namespace rounds

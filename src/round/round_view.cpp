@@ -122,6 +122,33 @@ void DrawItem(int x, int y, std::uint8_t item) {
   if (item_drawn(item)) put_on_screen(x, y, pictures::kItemHeight, item, pictures::itemimg);
 }
 
+namespace {
+
+bool piece_in(CellBlocks blocks, int dy) {
+  if (dy < 0) return blocks.upper;
+  return dy < kTileLineHeight ? blocks.tile_line : blocks.lower;
+}
+
+void clear_block(const Block& block) {
+  platform::setfillstyle(platform::kSolidFill, 0);
+  platform::bar(block.left, block.top, block.right, block.bottom);
+}
+
+}  // namespace
+
+void DrawCellBlocks(int row, int column, CellBlocks blocks) {
+  const int x = cell_x(column);
+  const int y = cell_y(row);
+  if (blocks.upper) clear_block(upper_block_at(x, y));
+  if (blocks.tile_line) clear_block(tile_line_at(x, y));
+  if (blocks.lower) clear_block(lower_block_at(x, y));
+  const RoundCell& cell = rounddata[row][column];
+  put_tile_glyphs(x, y, cell.back, [&](int px, int py, int height, int index, Table table) {
+    if (piece_in(blocks, py - y)) put_on_screen(px, py, height, index, table);
+  });
+  if (blocks.upper) DrawItem(x, upper_block_y(row), cell.item);
+}
+
 void OutBackground() {
   AreaPicture area;
   put_round_glyphs([&](int x, int y, int height, int index, Table table) {

@@ -31,4 +31,15 @@ void DrawTile(int x, int y, std::uint8_t back);
 // past the end of the item table draw nothing.
 void DrawItem(int x, int y, std::uint8_t item);
 
+// Some of the three blocks of a cell's column of pictures.
+struct CellBlocks {
+  bool upper = false;
+  bool tile_line = false;
+  bool lower = false;
+};
+// The given blocks of one cell of rounddata as the view shows them: each
+// cleared, then the pieces of the cell's tile and its item glyph that lie
+// in them.
+void DrawCellBlocks(int row, int column, CellBlocks blocks);
+
 }  // namespace rounds

@@ -21,14 +21,16 @@ struct StatusMeaning {
   const char* meaning;
 };
 
-constexpr std::array<StatusMeaning, 7> kStatusMeanings{{
-    {kExitQuit, "the quit was confirmed, or the window was closed"},
+constexpr std::array<StatusMeaning, 9> kStatusMeanings{{
+    {kExitQuit, "the quit was confirmed, the window closed, or a signal came with nothing unsaved"},
     {kExitPictureMissing, "a picture file is missing or empty"},
     {kExitNoDisplay, "no display can be opened, or the connection to it was lost"},
     {kExitKeysEnded, "the key script of the headless mode ended"},
     {kExitOutOfMemory, "out of memory"},
     {kExitRoundUnreadable, "ROUND cannot be opened (a folder, not a regular file, no permission)"},
     {kExitUsage, "the command line is not understood"},
+    {kExitRoundRecovered, "a signal or a lost display found unsaved changes: kept in a recovery file"},
+    {kExitRoundNotRecovered, "as 7, but no folder took the recovery file"},
 }};
 
 constexpr std::string_view kPicturesOption = "--pictures";

@@ -9,6 +9,7 @@
 #include "editors/background_editor.h"
 #include "editors/item_editor.h"
 #include "editors/window_title.h"
+#include "shell/help_keys.h"
 #include "pictures/pictures.h"
 #include "platform/services.h"
 #include "prompts/input_fields.h"
@@ -16,8 +17,10 @@
 #include "round/round_changes.h"
 #include "round/round_file.h"
 #include "round/save_load.h"
-#include "shell/picture_folders.h"
 #include "shell/menu_pointer.h"
+#include "shell/menu_prompts.h"
+#include "shell/picture_folders.h"
+#include "shell/unsaved_changes.h"
 
 namespace shell {
 namespace {
@@ -38,13 +41,13 @@ constexpr std::array<Menu, 10> answers(Menu on0, Menu on1, Menu on2, Menu others
 }
 
 constexpr std::array<MenuState, 4> kMenus{{
-    {"1.file 2.edit 0.quit", answers(Menu::kQuit, Menu::kFile, Menu::kEdit, Menu::kMain), nullptr,
+    {kMainPrompt, answers(Menu::kQuit, Menu::kFile, Menu::kEdit, Menu::kMain), nullptr,
      nullptr},
-    {"1.load background 2.save background 0.quit",
+    {kFilePrompt,
      answers(Menu::kMain, Menu::kFile, Menu::kFile, Menu::kFile), rounds::ReadBack, rounds::WriteBack},
-    {"1.background 2.item 0.quit", answers(Menu::kMain, Menu::kEdit, Menu::kEdit, Menu::kEdit),
+    {kEditPrompt, answers(Menu::kMain, Menu::kEdit, Menu::kEdit, Menu::kEdit),
      editors::EditBack, editors::EditItem},
-    {"Are you sure? 0.Yes 1.No", answers(Menu::kShutdown, Menu::kMain, Menu::kQuit, Menu::kQuit),
+    {kQuitPrompt, answers(Menu::kShutdown, Menu::kMain, Menu::kQuit, Menu::kQuit),
      nullptr, nullptr},
 }};
 
@@ -110,6 +113,33 @@ void EndGraphics() {
   platform::closegraph();
 }
 
+// A signal or the loss of the window or the display: the round is kept
+// first when it has unsaved changes; then the program ends as after the
+// confirmed quit, unless the display is gone with nothing left to shut.
+int EndFromOutside(const platform::ForcedEnd& end) {
+  if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
+  const bool display_usable = platform::display_usable(end.cause);
+  const int status = KeepUnsavedRound(display_usable ? kExitQuit : kExitNoDisplay);
+  if (display_usable) {
+    Shutdown();
+    EndGraphics();
+  }
+  return status;
+}
+
+// Begin and the end of the graphics; the exit status.
+int RunEditor(const StartOptions& options) {
+  try {
+    Begin(options);
+  } catch (const platform::WindowClosed&) {
+    Shutdown();
+  } catch (const platform::ForcedEnd& end) {
+    return EndFromOutside(end);
+  }
+  EndGraphics();
+  return kExitQuit;
+}
+
 }  // namespace
 
 void SetText() { platform::set_text_mode(); }
@@ -123,8 +153,9 @@ void Begin(const StartOptions& options) {
   pictures::backimg = load_or_exit(folders, "back.fnt", pictures::kBackBytes);
   pictures::itemimg = load_or_exit(folders, "item.fnt", pictures::kItemBytes);
   rounds::ClearRound();
-  rounds::MarkRoundStored();
+  rounds::MarkRoundReplaced();
   if (options.round) rounds::ReadStartRound(*options.round);
+  const help::HelpKeys help_keys;  // the page shows the glyphs just loaded
   RunMenus();
   Shutdown();
 }
@@ -135,14 +166,11 @@ int RunProgram(const StartOptions& options) {
   try {
     rounds::ResetFileName();
     editors::ForgetTitle();
+    platform::watch_end_signals();
+    GuardUnsavedChanges();
     platform::initgraph();
     platform::set_numlock(true);
-    try {
-      Begin(options);
-    } catch (const platform::WindowClosed&) {
-      Shutdown();
-    }
-    EndGraphics();
+    status = RunEditor(options);
   } catch (const platform::ProgramExit& exit) {
     status = exit.status;
     message = exit.message;

@@ -4,18 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace shell {
+#include "shell/exit_status.h"
 
-// Every way the program ends, as its exit status.
-enum ExitStatus : int {
-  kExitQuit = 0,            // the confirmed quit, or the window closed
-  kExitPictureMissing = 1,  // a picture file is missing or empty
-  kExitNoDisplay = 2,       // no display, or the connection to it was lost
-  kExitKeysEnded = 3,       // the headless mode's key script ran out
-  kExitOutOfMemory = 4,
-  kExitRoundUnreadable = 5, // the ROUND of the command line cannot be read
-  kExitUsage = 6,           // the command line is not understood
-};
+namespace shell {
 
 // What the command line chose; the defaults are the original's start.
 struct StartOptions {

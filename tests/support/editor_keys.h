@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/pictures.h"
 #include "platform/font8x8.h"
 #include "platform/framebuffer.h"
 #include "round/round_file.h"
+#include "round/round_terms.h"
 #include "support/harness.h"
 
 namespace editor_keys {
@@ -57,6 +59,21 @@ inline std::string place(int slot, const std::vector<std::string>& answers = {})
   return keys + (slot <= 7 ? repeat(e2e::left_arrow(), slot) : repeat(e2e::right_arrow(), 14 - slot));
 }
 
+// The most digits each question of a placement from the slot takes: the
+// bridge's first move in the background editor, the item's questions in
+// the item editor.
+inline std::vector<int> background_answer_digits(int slot) {
+  if (rounds::tile_kind(static_cast<std::uint8_t>(slot)) != rounds::TileKind::kBridge) return {};
+  return {rounds::kBridgeMoveDigits};
+}
+inline std::vector<int> item_answer_digits(int slot) {
+  std::vector<int> digits;
+  for (const rounds::Question q : rounds::item_terms(slot).questions()) {
+    digits.push_back(rounds::question_terms(q).digits);
+  }
+  return digits;
+}
+
 // A key script and the cell the frame ends on.
 struct MoveCase {
   const char* name;
@@ -88,6 +105,28 @@ inline Bytes item_glyphs() {
   for (int i = 0; i < 128; ++i) table[i] = static_cast<std::uint8_t>(0x3C ^ (i * 3));
   return table;
 }
+
+// For in-process runs: the glyph tables above as the program holds them
+// (at their full buffer sizes) while this exists, the former ones after.
+class InProcessGlyphTables {
+ public:
+  InProcessGlyphTables() : back_(pictures::backimg), item_(pictures::itemimg) {
+    pictures::backimg = back_glyphs();
+    pictures::backimg.resize(pictures::kBackBytes);
+    pictures::itemimg = item_glyphs();
+    pictures::itemimg.resize(pictures::kItemBytes);
+  }
+  ~InProcessGlyphTables() {
+    pictures::backimg = back_;
+    pictures::itemimg = item_;
+  }
+  InProcessGlyphTables(const InProcessGlyphTables&) = delete;
+  InProcessGlyphTables& operator=(const InProcessGlyphTables&) = delete;
+
+ private:
+  Bytes back_;
+  Bytes item_;
+};
 
 // A work folder with the test title and the glyph tables above.
 class EditorDir : public e2e::WorkDir {

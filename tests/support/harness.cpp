@@ -223,6 +223,10 @@ bool LiveRun::wait_for_log(const std::string& line, int count) {
   return false;
 }
 
+void LiveRun::signal(int signal_number) {
+  if (child_ > 0) ::kill(child_, signal_number);
+}
+
 Run LiveRun::finish() {
   if (keys_fd_ >= 0) ::close(keys_fd_);
   keys_fd_ = -1;

@@ -79,6 +79,8 @@ class LiveRun {
   // Waits (up to a few seconds) until the log holds `count` lines equal to
   // `line`; false on a time-out.
   bool wait_for_log(const std::string& line, int count = 1);
+  // Sends the editor a signal, as a desktop or a terminal would.
+  void signal(int signal_number);
   // Closes the key stream and collects the run.
   Run finish();
 
