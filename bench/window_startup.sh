@@ -9,7 +9,8 @@
 #    waiting at the main menu, and again while the pointer moves over it.
 # Arguments: the roundedit binary, the work folder with the picture files,
 # optionally a second roundedit binary ("other") to measure beside it, and
-# N (21).
+# N (21). With ROUND=NAME in the environment the editor (and "other") start
+# with a round of that name on the command line, a 931-byte file made here.
 set -u
 
 # shellcheck source=../tests/support/xvfb.sh
@@ -102,6 +103,11 @@ cc -O2 -shared -fPIC -o "$scratch/first_frame.so" "$scratch/first_frame.c" $(pkg
 mkdir "$scratch/work"
 cp -r "$pictures/." "$scratch/work/"
 cd "$scratch/work" || exit 1
+round_argument=()
+if [ -n "${ROUND:-}" ]; then
+  head -c 931 /dev/urandom >"$ROUND"
+  round_argument=("$ROUND")
+fi
 
 # One start of a program, appended to its list of times.
 start_once() {
@@ -121,8 +127,8 @@ report() {
 # The programs take turns, so that a busy machine slows them alike.
 for _ in $(seq "$runs"); do
   start_once bare "$scratch/bare"
-  start_once roundedit "$binary"
-  [ -n "$other" ] && start_once other "$other"
+  start_once roundedit "$binary" "${round_argument[@]}"
+  [ -n "$other" ] && start_once other "$other" "${round_argument[@]}"
 done
 report bare
 report roundedit
