@@ -2,6 +2,7 @@
 # Installs the Debian packages a build (or a test run) needs, when missing:
 #   bash scripts/deps.sh build    the editor and its tools
 #   bash scripts/deps.sh test     and everything the tests, benchmarks and fuzz targets use
+#   bash scripts/deps.sh web      the browser build and its test (scripts/web-*.sh)
 # As root it installs them itself; otherwise it prints the one command to run
 # and fails. A bare Debian 12 has none of them, not even make or a compiler.
 set -euo pipefail
@@ -9,11 +10,19 @@ set -euo pipefail
 build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev)
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb xdotool x11-utils
   x11-xserver-utils imagemagick openbox desktop-file-utils strace)
-
-wanted=("${build_packages[@]}")
-if [ "${1:-build}" = test ]; then
-  wanted+=("${test_packages[@]}")
+# The browser build (scripts/web-build.sh) and its test in headless Chromium.
+web_packages=(emscripten chromium python3)
+# A Node.js of the machine's own (with its npm) counts as well as Debian's.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  web_packages+=(nodejs npm)
 fi
+
+case "${1:-build}" in
+  build) wanted=("${build_packages[@]}") ;;
+  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
+  *) echo "usage: $0 [build|test|web]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

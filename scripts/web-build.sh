@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the editor as a static web site into OUTDIR (default build-web/site):
+# index.html at its top, the program as roundedit.js and roundedit.wasm, and
+# the bundled picture files in roundedit.data. The pictures are drawn by a
+# native build of tools/make_pictures (build-web-native/), the program by
+# Debian's emscripten (build-web/). As root it installs what is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(realpath -m "${1:-build-web/site}")
+native=build-web-native
+browser=build-web
+jobs=${JOBS:-$(nproc)}
+
+bash scripts/deps.sh build
+bash scripts/deps.sh web
+
+# The native pictures: the same command and art as the native editor's.
+cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
+cmake --build "$native" -j "$jobs" --target pictures >/dev/null
+
+# emcc's optimizer needs Debian's acorn, which a node from elsewhere does not
+# look for on its own.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+emcmake cmake -S . -B "$browser" -DCMAKE_BUILD_TYPE=Release -DROUNDEDIT_TESTS=OFF \
+  -DROUNDEDIT_BENCH=OFF "-DROUNDEDIT_PICTURES_DIR=$PWD/$native/work" >/dev/null
+cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
+
+mkdir -p "$out"
+cp web/index.html web/page.js web/page.css "$out/"
+cp "$browser"/roundedit.js "$browser"/roundedit.wasm "$browser"/roundedit.data "$out/"
+echo "The editor's web site is in $out"

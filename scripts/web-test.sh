@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The browser build's end-to-end test: builds the site and the native editor,
+# installs the test's one npm package (npm ci, from tests/web's lock file),
+# and runs tests/web in headless Chromium against the native headless mode.
+# As root it installs the Debian packages it needs. Exits non-zero on failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+site=$root/build-web/site
+native=$root/build-web-native
+jobs=${JOBS:-$(nproc)}
+
+scripts/web-build.sh "$site"
+cmake --build "$native" -j "$jobs" --target roundedit >/dev/null
+
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+
+export ROUNDEDIT_WEB_SITE=$site
+export ROUNDEDIT_NATIVE=$native/roundedit
+export ROUNDEDIT_PICTURES=$native/work
+export ROUNDEDIT_GOLDEN=$root/tests/golden
+export ROUNDEDIT_WEB_OUT=$root/build-web/test-out
+cd tests/web
+node --test --test-reporter=spec web_e2e.test.mjs

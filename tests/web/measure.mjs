@@ -1,0 +1,107 @@
+// Figures of the browser build, measured in headless Chromium (not a test:
+// `node measure.mjs` with the environment of scripts/web-test.sh):
+// the gzipped transfer size, page load to first frame against the same page
+// showing a plain canvas without wasm (medians of 10), and key press to
+// canvas updated over 200 keys (median and p95).
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { launchBrowser, openEditor, serveSite, settled, typeKeys } from './page_driver.mjs';
+
+const site = path.resolve(process.env.ROUNDEDIT_WEB_SITE);
+const kRuns = 10;
+const kKeys = 200;
+
+const median = (values) => quantile(values, 0.5);
+function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+const ms = (value) => value.toFixed(1) + ' ms';
+
+function transferSize() {
+  let total = 0;
+  for (const name of fs.readdirSync(site)) {
+    const gzipped = zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
+    console.log(`  ${name}: ${gzipped} bytes gzipped`);
+    total += gzipped;
+  }
+  console.log(`transfer size, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
+}
+
+// The same page, style sheet and page.js, without the program: page.js
+// fills the canvas black as soon as it runs.
+function writePlainPage(folder) {
+  fs.mkdirSync(folder, { recursive: true });
+  for (const name of ['page.css', 'page.js']) {
+    fs.copyFileSync(path.join(site, name), path.join(folder, name));
+  }
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8').split('\n')
+    .filter((line) => !line.includes('roundedit.') && !line.includes('<!-- Fetched')).join('\n');
+  fs.writeFileSync(path.join(folder, 'index.html'), html);
+}
+
+// A first visit: a fresh context, so nothing is cached or stored yet.
+async function firstFrame(browser, url, read) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(read, null, { timeout: 20000 });
+  const time = await page.evaluate(read);
+  await context.close();
+  return time;
+}
+
+// The two pages in turn, so that neither gets the browser's warm-up alone.
+async function firstFrames(browser, editorUrl, plainUrl) {
+  const editor = [];
+  const plain = [];
+  await firstFrame(browser, plainUrl, plainFrame);  // the browser's own first start
+  for (let run = 0; run < kRuns; ++run) {
+    editor.push(await firstFrame(browser, editorUrl, editorFrame));
+    plain.push(await firstFrame(browser, plainUrl, plainFrame));
+  }
+  return { editor, plain };
+}
+const editorFrame = () => window.roundedit?.probe.firstPresentTime_ms;
+const plainFrame = () => window.roundedit?.probe.pageFrameTime_ms;
+
+async function keyLatency(browser, url) {
+  const context = await browser.newContext();
+  const page = await openEditor(context, url);
+  await typeKeys(page, '2\r1\r');  // the background editor: keypad 6 and 4 move the frame
+  await page.evaluate(() => {
+    window.roundedit.probe.keyToPresent_ms = [];
+    window.roundedit.probe.keyToFrame_ms = [];
+  });
+  for (let i = 0; i < kKeys; ++i) {
+    await page.keyboard.press(i % 2 ? 'Numpad4' : 'Numpad6');
+    await settled(page);
+    await page.waitForFunction((count) => window.roundedit.probe.keyToFrame_ms.length > count, i);
+  }
+  const { keyToPresent_ms, keyToFrame_ms } = await page.evaluate(() => window.roundedit.probe);
+  await context.close();
+  return { toPresent: keyToPresent_ms, toFrame: keyToFrame_ms };
+}
+
+transferSize();
+const server = await serveSite(site);
+const plainDir = path.join(process.env.ROUNDEDIT_WEB_OUT || '/tmp', 'plain-page');
+writePlainPage(plainDir);
+const plain = await serveSite(plainDir);
+const browser = await launchBrowser();
+try {
+  const { editor, plain: bare } = await firstFrames(browser, server.url, plain.url);
+  console.log(`page load to first frame: editor median ${ms(median(editor))}, plain canvas ` +
+              `median ${ms(median(bare))}, ratio ${(median(editor) / median(bare)).toFixed(2)}`);
+  const { toPresent, toFrame } = await keyLatency(browser, server.url);
+  console.log(`key press to canvas drawn (${toPresent.length} keys): median ${ms(median(toPresent))}, ` +
+              `p95 ${ms(quantile(toPresent, 0.95))}`);
+  console.log(`key press to the animation frame that shows it: median ${ms(median(toFrame))}, ` +
+              `p95 ${ms(quantile(toFrame, 0.95))}`);
+} finally {
+  await browser.close();
+  server.close();
+  plain.close();
+}

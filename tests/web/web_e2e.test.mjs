@@ -1,0 +1,329 @@
+// The browser build against the native headless mode: the same key scripts,
+// typed as real key presses into the page in headless Chromium, must give a
+// canvas equal pixel for pixel to the native ROUNDEDIT_SCREEN, round files
+// equal byte for byte and the beep the native log describes.
+//
+// Environment: ROUNDEDIT_WEB_SITE (the built site), ROUNDEDIT_NATIVE (the
+// native roundedit), ROUNDEDIT_PICTURES (its picture files), ROUNDEDIT_GOLDEN
+// (tests/golden), ROUNDEDIT_WEB_OUT (where a mismatch leaves NAME-actual.pbm).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { kScreenWidth, readPbm, runNative, soundEvents, writePbm } from './native.mjs';
+import {
+  launchBrowser, openEditor, readCanvas, readWorkFile, serveSite, settled, typeKeys,
+  waitUntilRunning,
+} from './page_driver.mjs';
+import {
+  enter, kGoldenScreens, kQuit, kRoundEdits, kWindowSessionAfterSavePrompt,
+  kWindowSessionToSavePrompt, loadFrom, saveAs,
+} from './sessions.mjs';
+
+const environment = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (scripts/web-test.sh sets it)`);
+  return path.resolve(value);
+};
+const site = environment('ROUNDEDIT_WEB_SITE');
+const nativeBinary = environment('ROUNDEDIT_NATIVE');
+const pictures = environment('ROUNDEDIT_PICTURES');
+const golden = environment('ROUNDEDIT_GOLDEN');
+const out = environment('ROUNDEDIT_WEB_OUT');
+fs.mkdirSync(out, { recursive: true });
+
+const native = (keys, files) => runNative(nativeBinary, pictures, keys, files);
+
+let server;
+let browser;
+before(async () => {
+  server = await serveSite(site);
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Each test starts with an empty store: a context of its own.
+async function freshEditor() {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const page = await openEditor(context, server.url);
+  return { context, page };
+}
+
+// '' when the canvas shows `expected`; otherwise how it differs, and the
+// canvas is left as NAME-actual.pbm.
+function screenDifference(canvas, expected, name) {
+  if (canvas.width !== kScreenWidth || canvas.height !== 400) {
+    return `the canvas is ${canvas.width} x ${canvas.height}`;
+  }
+  let differing = 0;
+  let first = null;
+  for (let i = 0; i < expected.length; ++i) {
+    const diff = canvas.bits[i] ^ expected[i];
+    if (!diff) continue;
+    for (let bit = 0; bit < 8; ++bit) {
+      if (!(diff & (0x80 >> bit))) continue;
+      differing++;
+      first ??= { x: (i % 80) * 8 + bit, y: Math.floor(i / 80) };
+    }
+  }
+  if (!differing && !canvas.other) return '';
+  writePbm(path.join(out, `${name}-actual.pbm`), canvas.bits);
+  return `${differing} pixels differ` + (first ? ` (the first at ${first.x}, ${first.y})` : '') +
+    `; ${canvas.other} canvas pixels are neither black nor white`;
+}
+
+async function assertScreen(page, expected, name) {
+  assert.equal(screenDifference(await readCanvas(page), expected, name), '', name);
+}
+
+function assertSameBytes(actual, expected, what) {
+  assert.ok(actual, `${what} is missing`);
+  assert.equal(Buffer.from(actual).compare(Buffer.from(expected)), 0, `${what} differs`);
+}
+
+// The page's record of the beep against the native log: the same events in
+// order, and each tone on the audio clock exactly as long as its delay.
+async function assertBeepAsLogged(page, log) {
+  const probe = await page.evaluate(() => window.roundedit.probe);
+  assert.equal(probe.audio, 'playing', 'the first key press made no AudioContext');
+  const events = soundEvents(log);
+  assert.deepEqual(probe.events, events);
+  const expected = [];
+  events.forEach((line, i) => {
+    const next = events[i + 1] || '';
+    if (line.startsWith('sound ') && next.startsWith('delay ')) {
+      expected.push({ tone_hz: Number(line.slice(6)), length_ms: Number(next.slice(6)) });
+    }
+  });
+  const tones = probe.tones.map((t) => ({
+    tone_hz: t.tone_hz,
+    length_ms: Math.round((t.end_s - t.start_s) * 1e6) / 1e3,
+  }));
+  assert.deepEqual(tones, expected);
+}
+
+// A page that stops answering fails its test instead of holding up the run.
+const kTestLimit = { timeout: 90000 };
+
+describe('the browser build', () => {
+  test('shows the golden screens as the native headless mode does', kTestLimit, async () => {
+    const { context, page } = await freshEditor();
+    // index.html prepares the database IDBFS keeps the folder in, by its names.
+    assert.deepEqual(await page.evaluate(() => [Module.IDBFS.DB_VERSION, Module.IDBFS.DB_STORE_NAME]),
+                     await page.evaluate(() => [roundeditStore.version, roundeditStore.storeName]));
+    // One page for all: each script starts at the main menu of a reload.
+    for (const screen of kGoldenScreens) {
+      const expected = native(screen.keys);
+      assert.equal(expected.status, 3, expected.stderr);
+      assert.deepEqual(expected.screen, readPbm(path.join(golden, `${screen.name}.pbm`)));
+      await typeKeys(page, screen.keys);
+      await assertScreen(page, expected.screen, screen.name);
+      if (screen.title) assert.match(await page.title(), screen.title, screen.name);
+      await page.reload();
+      await waitUntilRunning(page);
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('gives the native round and screens for a whole session typed with Num Lock off', kTestLimit,
+       async () => {
+    const keys = kWindowSessionToSavePrompt + kWindowSessionAfterSavePrompt;
+    const atPrompt = native(kWindowSessionToSavePrompt);
+    const whole = native(keys);
+    assert.equal(whole.status, 0, whole.stderr);
+    const { context, page } = await freshEditor();
+    await typeKeys(page, kWindowSessionToSavePrompt, { numLock: 'off' });
+    await assertScreen(page, atPrompt.screen, 'window_session_save_prompt');
+    await typeKeys(page, kWindowSessionAfterSavePrompt, { numLock: 'off' });
+    assert.equal(await page.evaluate(() => window.roundedit.probe.ended), true);
+    await assertScreen(page, whole.screen, 'window_session_quit');
+    assertSameBytes(await readWorkFile(page, 'round.1'), whole.files['round.1'], 'round.1');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('saves over a file after the replace question, beeps as logged, and a reload keeps ' +
+       'the round', kTestLimit, async () => {
+    // Saved twice (the second time replacing it), a missing file's open
+    // error, then the main row's digits: the same codes as the keypad's.
+    const keys = kRoundEdits + enter('') + enter('0') + saveAs('round.1') +
+      saveAs('round.1', '1') + loadFrom('nowhere') + 'x' + enter('');
+    const expected = native(keys);
+    assert.equal(expected.status, 3, expected.stderr);
+    const { context, page } = await freshEditor();
+    await typeKeys(page, keys, { digits: 'main' });
+    await assertScreen(page, expected.screen, 'replace_and_open_error');
+    assertSameBytes(await readWorkFile(page, 'round.1'), expected.files['round.1'], 'round.1');
+    // Readable again: emscripten's umask of 0777 would have made it mode 0.
+    assert.equal(await page.evaluate(() => Module.FS.stat('/rounds/round.1').mode & 0o777), 0o644);
+    await assertBeepAsLogged(page, expected.log);
+    assert.deepEqual(await page.evaluate(() => Module.FS.readdir('/rounds').sort()),
+                     ['.', '..', 'round.1'], 'a temporary file was left');
+
+    // No wait for the page's own sync: the save itself awaited the store.
+    await page.reload();
+    await waitUntilRunning(page);
+    assertSameBytes(await readWorkFile(page, 'round.1'), expected.files['round.1'],
+                    'round.1 after the reload');
+    const download = await page.evaluate(async () => {
+      const link = document.querySelector('#rounds a[download="round.1"]');
+      return link ? Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer())) : null;
+    });
+    assertSameBytes(download, expected.files['round.1'], 'the download of round.1');
+    const loaded = native(loadFrom('round.1'), { 'round.1': expected.files['round.1'] });
+    await typeKeys(page, loadFrom('round.1'));
+    await assertScreen(page, loaded.screen, 'reloaded_and_loaded');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('loads an uploaded round and draws with uploaded pictures', kTestLimit, async () => {
+    const round = Buffer.from(native(kRoundEdits + enter('') + enter('0') + saveAs('mine'))
+      .files.mine);
+    const title = Buffer.from(fs.readFileSync(path.join(pictures, 'title')).map((b) => ~b & 0xff));
+    const { context, page } = await freshEditor();
+    await page.setInputFiles('#upload', [{ name: 'mine', mimeType: 'application/octet-stream',
+                                           buffer: round }]);
+    await page.waitForFunction(() => document.querySelector('#rounds a[download="mine"]'));
+    // A file far larger than any the editor reads is refused, with a word why.
+    await page.setInputFiles('#upload', [{ name: 'huge', mimeType: 'application/octet-stream',
+                                           buffer: Buffer.alloc(2 << 20) }]);
+    await page.waitForFunction(() => document.getElementById('status').textContent
+      .includes('Not taken (no plain name, or larger than 1 MiB): huge.'));
+    assert.equal(await readWorkFile(page, 'huge'), null);
+    const loaded = native(loadFrom('mine'), { mine: round });
+    await typeKeys(page, loadFrom('mine'));
+    await assertScreen(page, loaded.screen, 'uploaded_round_loaded');
+
+    await page.setInputFiles('#upload', [{ name: 'title', mimeType: 'application/octet-stream',
+                                           buffer: title }]);
+    await page.waitForFunction(() => document.querySelector('#rounds a[download="title"]'));
+    await page.evaluate(() => window.roundedit.synced());
+    await page.reload();
+    await waitUntilRunning(page);
+    await settled(page);
+    const ownTitle = native('', { title });
+    await assertScreen(page, ownTitle.screen, 'uploaded_title');
+
+    // An empty title of the user's keeps the editor from starting, as
+    // natively (status 1), and removing it from the folder mends that.
+    assert.equal(native('', { title: Buffer.alloc(0) }).status, 1);
+    await page.setInputFiles('#upload', [{ name: 'title', mimeType: 'application/octet-stream',
+                                           buffer: Buffer.alloc(0) }]);
+    await page.waitForFunction(() => [...document.querySelectorAll('#rounds li')]
+      .some((item) => item.textContent.startsWith('title (0 bytes)')));
+    await page.evaluate(() => window.roundedit.synced());
+    await page.reload();
+    await page.waitForFunction(() => window.roundedit?.probe.ended);
+    assert.match(await page.textContent('#status'), /could not start: a picture file/);
+    await page.click('#rounds li:has(a[download="title"]) button');
+    await page.waitForFunction(() => !document.querySelector('#rounds a[download="title"]'));
+    await page.evaluate(() => window.roundedit.synced());
+    await page.reload();
+    await waitUntilRunning(page);
+    await settled(page);
+    await assertScreen(page, native('').screen, 'bundled_title_again');
+    assert.deepEqual(await page.evaluate(() => Module.FS.readdir('/rounds').sort()),
+                     ['.', '..', 'mine'], 'the bundled pictures reached the store');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('shows the canvas at the largest whole scale that fits, crisp, on black', kTestLimit,
+       async () => {
+    const { context, page } = await freshEditor();
+    for (const [width, height] of [[1400, 1000], [700, 600], [2200, 1100], [1300, 1300]]) {
+      await page.setViewportSize({ width, height });
+      const shown = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+        const canvas = document.getElementById('screen');
+        const room = document.getElementById('stage').getBoundingClientRect();
+        const box = canvas.getBoundingClientRect();
+        resolve({
+          room: [room.width, room.height], box: [box.width, box.height],
+          centre: [box.left + box.width / 2 - room.left, box.top + box.height / 2 - room.top],
+          backing: [canvas.width, canvas.height],
+          rendering: getComputedStyle(canvas).imageRendering,
+          background: getComputedStyle(document.body).backgroundColor,
+        });
+      })));
+      const scale = shown.box[0] / kScreenWidth;
+      const what = `${width} x ${height}: ${JSON.stringify(shown)}`;
+      assert.ok(Number.isInteger(scale) && scale >= 1 && shown.box[1] === 400 * scale, what);
+      assert.ok(scale === 1 || (kScreenWidth * scale <= shown.room[0] && 400 * scale <= shown.room[1]),
+                what);
+      assert.ok(kScreenWidth * (scale + 1) > shown.room[0] || 400 * (scale + 1) > shown.room[1], what);
+      assert.deepEqual(shown.centre, [shown.room[0] / 2, shown.room[1] / 2], what);
+      assert.deepEqual(shown.backing, [kScreenWidth, 400]);
+      assert.equal(shown.rendering, 'pixelated');
+      assert.equal(shown.background, 'rgb(0, 0, 0)');
+    }
+    await context.close();
+  });
+
+  test('asks before the page is left only while the round has unsaved changes', kTestLimit,
+       async () => {
+    // Closes the page as the user would; true when the browser asked first
+    // (and the page was then kept).
+    async function leaveAsks(page) {
+      const outcome = new Promise((resolve) => {
+        page.once('close', () => resolve(false));
+        page.once('dialog', async (dialog) => {
+          await dialog.dismiss();
+          resolve(dialog.type() === 'beforeunload');
+        });
+      });
+      await page.close({ runBeforeUnload: true });
+      return outcome;
+    }
+    const { context, page } = await freshEditor();
+    await typeKeys(page, '\t');  // a key the menu ignores: the page has had a gesture
+    assert.equal(await leaveAsks(page), false, 'asked with the empty round');
+
+    const edited = await openEditor(context, server.url);
+    await typeKeys(edited, kRoundEdits);
+    assert.equal(await leaveAsks(edited), true, 'did not ask with an unsaved round');
+    assert.equal(edited.isClosed(), false);
+    await typeKeys(edited, enter('') + enter('0') + saveAs('kept'));
+    assert.equal(await leaveAsks(edited), false, 'asked after the round was saved');
+    await context.close();
+  });
+
+  test('hands the window\'s codes to the program and keeps the browser\'s shortcuts off them',
+       kTestLimit, async () => {
+    // The main menu's field ignores all of these, in the browser as natively.
+    const presses = [
+      ['F1', [0, 59]], ['F12', [0, 134]], ['Control+z', [26]], ['Control+y', [25]],
+      ['Tab', [9]], ['Escape', [27]], ['Backspace', [8]], ['ArrowUp', [0, 72]],
+      ['ArrowDown', [0, 80]], ['ArrowLeft', [0, 75]], ['ArrowRight', [0, 77]], ['Home', [0, 71]],
+      ['End', [0, 79]], ['PageUp', [0, 73]], ['PageDown', [0, 81]], ['Insert', [0, 82]],
+      ['Delete', [0, 83]], ['F5', [0, 63]], ['F10', [0, 68]], ['Control+r', [18]],
+      ['Control+Shift+I', [9]], ['Shift+A', [65]],
+    ];
+    const { context, page } = await freshEditor();
+    await page.evaluate(() => {
+      window.keptByBrowser = [];
+      window.addEventListener('keydown', (event) => {
+        if (!event.defaultPrevented) window.keptByBrowser.push(event.key);
+      });
+    });
+    for (const [name] of presses) await page.keyboard.press(name);
+    await page.keyboard.press('F11');
+    await settled(page);
+    const codes = await page.evaluate(() => window.roundedit.probe.keys);
+    const expected = presses.map(([, c]) => c);
+    assert.deepEqual(codes.map((c) => (c & 0x100 ? [0, c & 0xff] : [c])), expected);
+    // Control and Shift alone, and F11 (the browser's full screen), stay the
+    // browser's; every key the program took was kept from it.
+    assert.deepEqual(await page.evaluate(() => window.keptByBrowser.filter(
+      (key) => !['Control', 'Shift'].includes(key))), ['F11']);
+    const bytes = expected.flat().map((c) => String.fromCharCode(c)).join('');
+    await assertScreen(page, native(bytes).screen, 'ignored_keys');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+});
