@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build (or a test run) needs, when missing:
 #   bash scripts/deps.sh build    the editor and its tools
-#   bash scripts/deps.sh test     and everything the tests, benchmarks and fuzz targets use
+#   bash scripts/deps.sh test     and everything the tests, benchmarks, fuzz targets and the
+#                                 browser build's test use, so one command installs them all
 #   bash scripts/deps.sh web      the browser build and its test (scripts/web-*.sh)
 # As root it installs them itself; otherwise it prints the one command to run
 # and fails. A bare Debian 12 has none of them, not even make or a compiler.
@@ -19,7 +20,7 @@ fi
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
-  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
   *) echo "usage: $0 [build|test|web]" >&2; exit 2 ;;
 esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The README's second command: builds everything and runs every test, each
-# fuzz target for 20 seconds, and the whole suite again under ASan and UBSan.
+# The README's second command: builds everything and runs every test, the
+# browser build's test in headless Chromium, each fuzz target for 20 seconds,
+# and the whole suite again under ASan and UBSan.
 # As root it installs the Debian packages it needs; otherwise it names them.
 # JOBS sets the number of parallel jobs (default: every processor).
 set -euo pipefail
@@ -10,6 +11,7 @@ export JOBS=${JOBS:-$(nproc)}
 
 bash "$top/scripts/build.sh" all
 (cd "$top/build" && ctest --output-on-failure -j "$JOBS" -LE valgrind)
+bash "$top/scripts/web-test.sh"
 "$top/fuzz/run.sh" 20
 bash "$top/scripts/build.sh" sanitize
 (cd "$top/build-sanitize" && ctest --output-on-failure -j "$JOBS")
