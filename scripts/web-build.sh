@@ -15,7 +15,7 @@ bash scripts/deps.sh build
 bash scripts/deps.sh web
 
 # The native pictures: the same command and art as the native editor's.
-cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
+cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
 cmake --build "$native" -j "$jobs" --target pictures >/dev/null
 
 # emcc's optimizer needs Debian's acorn, which a node from elsewhere does not

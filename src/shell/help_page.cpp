@@ -157,9 +157,15 @@ void draw_tiles() {
     pictures::PutFonts(at.x, at.y, pictures::kTileWidth, pictures::kTileHeight, code,
                        pictures::backimg);
     const std::string_view name = tile.name.empty() ? "(none)" : tile.name;
-    text(at.x + kTileTextGap, at.y,
-         std::to_string(code) + " " + padded(name, kTileNameChars) + " " +
-             padded(tile.english, kTileEnglishChars) + " " + rows_text(tile.rows));
+    // Appended piece by piece: gcc 12 warns falsely (-Wrestrict) on a chain
+    // of + that starts with a temporary string.
+    std::string line = std::to_string(code);
+    for (const std::string& piece : {padded(name, kTileNameChars),
+                                     padded(tile.english, kTileEnglishChars), rows_text(tile.rows)}) {
+      line += ' ';
+      line += piece;
+    }
+    text(at.x + kTileTextGap, at.y, line);
   }
 }
 
@@ -187,8 +193,13 @@ void draw_items() {
     const GlyphPlace at = ItemGlyphPlace(code);
     pictures::PutFonts(at.x, at.y, pictures::kItemWidth, pictures::kItemHeight, code,
                        pictures::itemimg);
-    std::string names = std::to_string(code) + " " + std::string(item.name);
-    if (item.placing_name != item.name) names += "/" + std::string(item.placing_name);
+    std::string names = std::to_string(code);
+    names += ' ';
+    names += item.name;
+    if (item.placing_name != item.name) {
+      names += '/';
+      names += item.placing_name;
+    }
     const std::array<std::string, 2> asks = question_lines(item);
     const int x = at.x + kItemTextGap;
     text(x, at.y, names);
