@@ -11,7 +11,12 @@ export JOBS=${JOBS:-$(nproc)}
 
 bash "$top/scripts/build.sh" all
 (cd "$top/build" && ctest --output-on-failure -j "$JOBS" -LE valgrind)
-bash "$top/scripts/web-test.sh"
+web_status=0
+bash "$top/scripts/web-test.sh" || web_status=$?
+[ "$web_status" -eq 0 ] || [ "$web_status" -eq 77 ] || exit "$web_status"
 "$top/fuzz/run.sh" 20
 bash "$top/scripts/build.sh" sanitize
 (cd "$top/build-sanitize" && ctest --output-on-failure -j "$JOBS")
+if [ "$web_status" -eq 77 ]; then
+  echo "roundedit: every test passed, but the browser test was SKIPPED (no npm registry)" >&2
+fi
