@@ -12,7 +12,8 @@ export JOBS=${JOBS:-$(nproc)}
 bash "$top/scripts/build.sh" all
 (cd "$top/build" && ctest --output-on-failure -j "$JOBS" -LE valgrind)
 web_status=0
-bash "$top/scripts/web-test.sh" || web_status=$?
+# The browser test takes its native editor and pictures from the build just tested.
+ROUNDEDIT_NATIVE_BUILD=$top/build bash "$top/scripts/web-test.sh" || web_status=$?
 [ "$web_status" -eq 0 ] || [ "$web_status" -eq 77 ] || exit "$web_status"
 "$top/fuzz/run.sh" 20
 bash "$top/scripts/build.sh" sanitize

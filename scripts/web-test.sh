@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 site=$root/build-web/site
-native=$root/build-web-native
+native=$(realpath -m "${ROUNDEDIT_NATIVE_BUILD:-$root/build-web-native}")
+export ROUNDEDIT_NATIVE_BUILD=$native
 jobs=${JOBS:-$(nproc)}
 
 scripts/web-build.sh "$site"
