@@ -1,14 +1,12 @@
 #include "shell/command_line.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/file.h"
+#include "platform/file_target.h"
 #include "prompts/input_fields.h"
 #include "round/save_load.h"
 #include "shell/picture_folders.h"
@@ -52,10 +50,8 @@ EarlyExit unreadable(const std::string& round, const std::string& why) {
 // must be there now.
 std::optional<EarlyExit> check_new_round(const std::string& round) {
   const std::filesystem::path folder = std::filesystem::path(round).parent_path();
-  struct stat info {};
-  if (::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return std::nullopt;
-  }
+  const std::string folder_name = folder.empty() ? "." : folder.string();
+  if (platform::inspect_target(folder_name).kind == platform::TargetKind::kFolder) return std::nullopt;
   return unreadable(round, "there is no folder \"" + folder.string() + "\"");
 }
 
@@ -122,16 +118,22 @@ std::optional<EarlyExit> CheckStartRound(const std::string& round) {
     return unreadable(round, "the name is longer than " +
                                  std::to_string(prompts::kFileNameBytes - 1) + " characters");
   }
-  struct stat info {};
-  if (::stat(round.c_str(), &info) != 0) {
-    if (errno == ENOENT) return check_new_round(round);
-    return unreadable(round, std::strerror(errno));
+  const platform::FileTarget target = platform::inspect_target(round);
+  switch (target.kind) {
+    case platform::TargetKind::kMissing:
+      return check_new_round(round);
+    case platform::TargetKind::kFolder:
+      return unreadable(round, "it is a folder");
+    case platform::TargetKind::kSpecial:
+      return unreadable(round, "it is not a regular file");
+    case platform::TargetKind::kLinkLoop:
+      return unreadable(round, std::strerror(ELOOP));
+    case platform::TargetKind::kUnreachable:
+      return unreadable(round, std::strerror(target.error_number));
+    case platform::TargetKind::kRegular:
+      break;
   }
-  if (S_ISDIR(info.st_mode)) return unreadable(round, "it is a folder");
-  if (!S_ISREG(info.st_mode)) return unreadable(round, "it is not a regular file");
-  const int fd = ::open(round.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return unreadable(round, std::strerror(errno));
-  ::close(fd);
+  if (!platform::File::open_to_read(round)) return unreadable(round, std::strerror(errno));
   return std::nullopt;
 }
 
