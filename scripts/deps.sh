@@ -33,13 +33,35 @@ for package in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# apt's own progress, one line each tenth: what it downloads, then what it
+# sets up (its status lines, on a descriptor of their own).
+apt_progress() {
+  awk -F: '$1 == "dlstatus" || $1 == "pmstatus" {
+    step = int($3 / 10) * 10
+    what = $1 == "dlstatus" ? "downloading" : "installing"
+    if (what != last_what || step > last_step) {
+      printf "packages: %s %d%%\n", what, step
+      fflush()
+      last_what = what; last_step = step
+    }
+  }'
+}
+
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing the missing Debian packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
+  echo "packages: reading the package lists"
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-else
-  echo "Some Debian packages are missing; install them with this command and try again:" >&2
-  echo "sudo apt-get install -y --no-install-recommends ${missing[*]}"
-  exit 1
+  apt-get install -y -qq -o APT::Status-Fd=3 --no-install-recommends "${missing[@]}" 3>&1 1>/dev/null \
+    | apt_progress
+  exit 0
 fi
+install_command="apt-get install -y --no-install-recommends ${missing[*]}"
+if command -v sudo >/dev/null; then
+  echo "Some Debian packages are missing; install them with this command and try again:" >&2
+  echo "sudo $install_command"
+else
+  echo "Some Debian packages are missing; install them as root with this command and try again:" >&2
+  echo "$install_command"
+fi
+exit 1

@@ -376,8 +376,8 @@ TEST(RoundtoolShow, MapWithLegendAndCellList) {
   EXPECT_EQ(lines[7], "  tile ..1................");
   EXPECT_EQ(lines[16], "6 item ...X..............?");
   EXPECT_EQ(lines[17], "  tile ...B...............");
-  EXPECT_EQ(lines[19], "tiles:  . BLANK  1 GILL  D DARI  B BYUCK");
-  EXPECT_EQ(lines[20], "items:  . BLANK  J JUINGONG  X BOX  ? no item (code 14..255)");
+  EXPECT_EQ(lines[19], "tiles:  . BLANK (no tile)  1 GILL (road)  D DARI (bridge)  B BYUCK (wall)");
+  EXPECT_EQ(lines[20], "items:  . BLANK (no item)  J JUINGONG (hero)  X BOX (box)  ? no item (code 14..255)");
 
   const ToolRun cells = run_tool(dir.path(), {"show", "r", "--cells"});
   EXPECT_EQ(cells.status, 0);
@@ -786,11 +786,19 @@ TEST(RoundtoolCommandLine, HelpAndVersionOnStandardOutput) {
   EXPECT_NE(run_tool(dir.path(), {"pictures", "pack", "--help"}).out.find("FOLDER"), std::string::npos);
 }
 
+TEST(RoundtoolCommandLine, NoArgumentsPrintTheUsage) {
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  const ToolRun run = run_tool(dir.path(), {});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, run_tool(dir.path(), {"--help"}).out);
+}
+
 TEST(RoundtoolCommandLine, UsageErrorsAreOneLine) {
   const WorkDir dir(WorkDir::Pictures::kNone);
   dir.write("r", Bytes(931, 0));
   const std::vector<std::vector<std::string>> mistakes{
-      {}, {"frobnicate"}, {"render"}, {"render", "r", "--scale", "0"}, {"render", "r", "--scale", "x"},
+      {"frobnicate"}, {"render"}, {"render", "r", "--scale", "0"}, {"render", "r", "--scale", "x"},
       {"show"}, {"diff", "r"}, {"import", "x.json"}, {"pictures"}, {"pictures", "pack", "art"},
       {"check", "--bogus", "r"}};
   for (const auto& args : mistakes) {

@@ -132,12 +132,14 @@ struct PathCase {
   // Empty when the files show what the path must leave.
   std::function<std::string(const e2e::WorkDir&, const struct stat& before)> verify;
   std::set<std::string> folder_after;  // besides the pictures and new.rnd
+  bool needs_root = false;             // it gives a file to another owner
 };
 
 class SavePath : public testing::TestWithParam<PathCase> {};
 
 TEST_P(SavePath, NewBytesInPlaceAndTheRestKept) {
   const PathCase& c = GetParam();
+  if (c.needs_root && ::geteuid() != 0) GTEST_SKIP() << "giving the round another owner needs root";
   e2e::WorkDir dir;
   c.prepare(dir);
   const struct stat before = stat_of(dir.file(c.target));
@@ -249,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                    probe_user_attributes(dir);
                    old_file_with_everything(dir);
                  },
-                 replaced_with_everything, {"round.1", "twin.probe"}},
+                 replaced_with_everything, {"round.1", "twin.probe"}, true},
         PathCase{"HardLinkedFileIsWrittenInPlace", "round.1", true, hard_linked,
                  written_in_place_with_twin, {"round.1", "twin"}},
         PathCase{"LinkIntoAFolderThatTakesNoNewFile", "link", true, in_read_only_folder_through_link,

@@ -74,6 +74,11 @@ class CommandLine {
   }
 
   int run(int argc, char** argv) {
+    // A bare "roundtool" asks what the tool does: the usage answers it.
+    if (argc <= 1) {
+      std::cerr << app_.help();
+      return kExitError;
+    }
     try {
       app_.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -48,16 +48,22 @@ void print_map(const rounds::RoundData& cells) {
   }
 }
 
-template <typename NameOf, typename SymbolOf>
-std::string legend_of(const std::set<std::uint8_t>& codes, NameOf name_of, SymbolOf symbol_of,
+// The game's name with the English one after it, as the title bar writes them.
+template <typename Terms>
+std::string both_names(const Terms& terms, const char* unnamed) {
+  if (terms.name.empty()) return unnamed;
+  return std::string(terms.name) + " (" + std::string(terms.english) + ")";
+}
+
+template <typename TermsOf, typename SymbolOf>
+std::string legend_of(const std::set<std::uint8_t>& codes, TermsOf terms_of, SymbolOf symbol_of,
                       const char* unnamed) {
   std::string legend;
   std::set<char> written;
   for (const std::uint8_t code : codes) {
     const char symbol = symbol_of(code);
     if (!written.insert(symbol).second) continue;
-    const std::string_view name = name_of(code);
-    legend += "  " + std::string(1, symbol) + " " + (name.empty() ? unnamed : std::string(name));
+    legend += "  " + std::string(1, symbol) + " " + both_names(terms_of(code), unnamed);
   }
   return legend;
 }
@@ -71,8 +77,8 @@ void print_legend(const rounds::RoundData& cells) {
       items.insert(cell.item);
     }
   }
-  std::printf("\ntiles:%s\n", legend_of(tiles, rounds::tile_name, tile_symbol, "no tile (code 6 or 10..255)").c_str());
-  std::printf("items:%s\n", legend_of(items, rounds::item_name, item_symbol, "no item (code 14..255)").c_str());
+  std::printf("\ntiles:%s\n", legend_of(tiles, rounds::tile_terms, tile_symbol, "no tile (code 6 or 10..255)").c_str());
+  std::printf("items:%s\n", legend_of(items, rounds::item_terms, item_symbol, "no item (code 14..255)").c_str());
 }
 
 void print_cells(const rounds::RoundData& cells) {
