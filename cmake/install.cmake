@@ -3,13 +3,41 @@
 # the layout below is fixed whatever the prefix: bin/ beside share/.
 set(ROUNDEDIT_DATA_DIR share/roundedit)
 
+set(roundedit_install_folders bin ${ROUNDEDIT_DATA_DIR} share/man/man1 share/applications)
+foreach(size IN LISTS ROUNDEDIT_ICON_SIZES)
+  list(APPEND roundedit_install_folders share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+# Before anything is installed: which of the folders (and the folders above
+# them) the install is about to make, so that the uninstall target removes
+# those once they are empty, and none that was there before.
+set(ROUNDEDIT_FOLDERS_MADE ${CMAKE_BINARY_DIR}/install_folders_made.txt)
+install(CODE "
+  foreach(folder ${roundedit_install_folders})
+    set(at \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+    while(NOT EXISTS \"\${at}\")
+      file(APPEND \"${ROUNDEDIT_FOLDERS_MADE}\" \"\${at}\\n\")
+      get_filename_component(at \"\${at}\" DIRECTORY)
+    endwhile()
+  endforeach()
+")
+
 install(TARGETS roundedit roundtool RUNTIME DESTINATION bin)
 install(FILES ${CMAKE_BINARY_DIR}/work/title ${CMAKE_BINARY_DIR}/work/back.fnt
               ${CMAKE_BINARY_DIR}/work/item.fnt
         DESTINATION ${ROUNDEDIT_DATA_DIR})
 install(FILES docs/roundedit.1 docs/roundtool.1 DESTINATION share/man/man1)
 install(FILES data/roundedit.desktop DESTINATION share/applications)
-install(FILES ${ROUNDEDIT_ICON} DESTINATION share/icons/hicolor/128x128/apps)
+foreach(size IN LISTS ROUNDEDIT_ICON_SIZES)
+  install(FILES ${ROUNDEDIT_ICON_DIR}/${size}x${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
+          RENAME roundedit.png)
+endforeach()
+
+# `cmake --build build --target uninstall` removes every file the last
+# install put in place (install_manifest.txt) and the folders it made.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -DFOLDERS_MADE=${ROUNDEDIT_FOLDERS_MADE} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+  VERBATIM)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME roundedit)

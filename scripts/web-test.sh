@@ -3,9 +3,8 @@
 # installs the test's one npm package (npm ci, from tests/web's lock file),
 # and runs tests/web in headless Chromium against the native headless mode.
 # As root it installs the Debian packages it needs. Exits non-zero on failure,
-# and with 77 (skipped) when the npm registry cannot be reached at all, so
-# that a machine without it says so instead of failing on someone else's
-# network.
+# and with 77 (skipped), one line giving npm's words, when the npm registry
+# cannot be reached at all (tests/web/fetch_package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -17,13 +16,7 @@ jobs=${JOBS:-$(nproc)}
 scripts/web-build.sh "$site"
 cmake --build "$native" -j "$jobs" --target roundedit >/dev/null
 
-if ! (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null); then
-  if ! npm ping >/dev/null 2>&1; then
-    echo "roundedit: the browser test is SKIPPED: the npm registry cannot be reached for playwright-core" >&2
-    exit 77
-  fi
-  exit 1
-fi
+bash tests/web/fetch_package.sh
 
 export ROUNDEDIT_WEB_SITE=$site
 export ROUNDEDIT_NATIVE=$native/roundedit

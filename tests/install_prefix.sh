@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: the programs, the bundled
-# pictures, both man pages, the desktop entry and its icon land there, and the
+# pictures, both man pages, the desktop entry and its icons (16 to 512 pixels,
+# on a transparent background) land there, and the
 # installed editor works from an empty folder on the installed pictures (the
 # same screen as the build's editor beside its pictures) and saves a round
 # of 931 bytes there; a picture file of the current folder still wins.
@@ -28,15 +29,27 @@ fi
 
 installed=(bin/roundedit bin/roundtool share/roundedit/title share/roundedit/back.fnt
   share/roundedit/item.fnt share/man/man1/roundedit.1 share/man/man1/roundtool.1
-  share/applications/roundedit.desktop share/icons/hicolor/128x128/apps/roundedit.png)
+  share/applications/roundedit.desktop)
+readonly icon_sizes=(16 24 32 48 64 128 256 512)
+for size in "${icon_sizes[@]}"; do
+  installed+=("share/icons/hicolor/${size}x${size}/apps/roundedit.png")
+done
 for file in "${installed[@]}"; do
   [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
 for picture in title back.fnt item.fnt; do
   cmp -s "$pictures/$picture" "$prefix/share/roundedit/$picture" || fail "installed $picture differs from the build's"
 done
-[ "$(head -c 8 "$prefix/share/icons/hicolor/128x128/apps/roundedit.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
-  fail "the icon is not a PNG image"
+# Each icon its size, its corner clear and its middle (the hero) opaque.
+if command -v convert >/dev/null; then
+  for size in "${icon_sizes[@]}"; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/roundedit.png
+    looks=$(convert "$icon" -alpha extract -format '%w %h %[fx:p{0,0}] %[fx:maxima]' info: 2>&1)
+    [ "$looks" = "$size $size 0 1" ] || fail "the $size-pixel icon: width, height, corner and most opaque alpha are $looks"
+  done
+else
+  echo "note: ImageMagick is missing, the icons' sizes and transparency are not checked"
+fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/roundedit.desktop" || fail "the desktop entry is not valid"
 else
@@ -75,6 +88,21 @@ own=$(cd "$scratch/own" && pwd -P)
 expected="roundedit: cannot read the picture file \"title\": it is missing or empty (looked in $own)"
 [ "$status" -eq 1 ] || fail "an empty title of the current folder: status $status, expected 1"
 [ "$(cat "$scratch/own.err")" = "$expected" ] || fail "an empty title of the current folder: \"$(cat "$scratch/own.err")\""
+
+# The uninstall target takes back every file and the folders the install
+# made: here the whole prefix, which did not exist before.
+if cmake --build "$build" --target uninstall >"$scratch/uninstall.log" 2>&1; then
+  [ ! -e "$prefix" ] || fail "after the uninstall the prefix still holds: $(cd "$prefix" && find . | head -5)"
+else
+  cat "$scratch/uninstall.log"
+  fail "the uninstall target"
+fi
+# A folder that was there before the install stays after the uninstall.
+mkdir -p "$scratch/kept/share/man"
+cmake --install "$build" --prefix "$scratch/kept" >/dev/null 2>&1 || fail "the second install"
+cmake --build "$build" --target uninstall >"$scratch/uninstall.log" 2>&1 || fail "the second uninstall"
+[ "$(cd "$scratch/kept" && find . | sort | tr '\n' ' ')" = ". ./share ./share/man " ] ||
+  fail "after the uninstall the folder there before holds: $(cd "$scratch/kept" && find . | tr '\n' ' ')"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the browser test's one npm package (npm ci, from the lock file
+# beside this script). Exits 77 (skipped) when the registry cannot be reached
+# at all, with one line that gives npm's own words for what failed (a
+# refused connection, a name that does not resolve, a certificate that an
+# inspecting proxy signed), so that a machine without the registry says so
+# instead of failing on someone else's network; 1 on any other failure.
+set -uo pipefail
+cd "$(dirname "$0")"
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+
+npm ci --no-audit --no-fund --loglevel=error >/dev/null 2>"$errors" && exit 0
+if npm ping >/dev/null 2>&1; then
+  cat "$errors" >&2
+  exit 1
+fi
+# npm's reason: the line that names the failed request, else its first
+# error line that is not a log pointer or a bare field.
+reason=$(grep -m1 -E '^npm ERR! .*(failed, reason:|reason:)' "$errors" ||
+  grep -m1 -vE '^npm ERR! *$|^npm ERR! (A complete log|[a-z]+ [^ ]+$)' "$errors" || true)
+reason=${reason#npm ERR! }
+echo "roundedit: the browser test is SKIPPED: npm could not fetch playwright-core: ${reason:-npm said nothing}" >&2
+exit 77
