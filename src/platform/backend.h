@@ -36,6 +36,10 @@ class Backend {
   virtual void tone(unsigned freq_hz) = 0;
   virtual void silence() = 0;
   virtual void wait(unsigned delay_ms) = 0;
+  // Lets `delay_ms` pass while the backend keeps up with its own events (a
+  // window redraws, its close button works); what the user types meanwhile
+  // is dropped. For a replay's pauses.
+  virtual void idle(unsigned delay_ms) { wait(delay_ms); }
   virtual void text_mode() = 0;
   // The window's title bar; a backend without one ignores it, and says so,
   // so that no title is composed for nobody.

@@ -90,9 +90,19 @@ void disown_end_requests_in_child() {
   }
 }
 
+std::function<void()>& close_observer() {
+  static std::function<void()> observer;
+  return observer;
+}
+
 void set_close_handler(std::function<bool()> handler) { close_handler() = std::move(handler); }
 
-bool close_confirmed() { return !close_handler() || close_handler()(); }
+void set_close_observer(std::function<void()> observer) { close_observer() = std::move(observer); }
+
+bool close_confirmed() {
+  if (close_observer()) close_observer()();
+  return !close_handler() || close_handler()();
+}
 
 void set_last_words(std::function<int(EndCause)> handler) { last_words() = std::move(handler); }
 

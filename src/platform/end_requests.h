@@ -39,6 +39,9 @@ EndCause end_signal_cause();
 // a handler the close ends the program.
 void set_close_handler(std::function<bool()> handler);
 bool close_confirmed();
+// Told of each close request before the handler decides (the session
+// recorder writes it down); none by default.
+void set_close_observer(std::function<void()> observer);
 
 // The program's last words when it is ended where no exception can travel
 // (inside a display library's callback): keeps what must not be lost and

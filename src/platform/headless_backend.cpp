@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/end_requests.h"
+#include "platform/services.h"
 
 namespace platform {
 HeadlessBackend::HeadlessBackend(int key_fd) : key_fd_(key_fd) {}
@@ -52,9 +53,36 @@ bool HeadlessBackend::refill() {
   }
 }
 
-std::optional<int> HeadlessBackend::next_key() {
+std::optional<std::uint8_t> HeadlessBackend::next_byte() {
   if (next_ >= pending_.size() && !refill()) return std::nullopt;
   return pending_[next_++];
+}
+
+std::optional<Input> HeadlessBackend::next_input() {
+  for (;;) {
+    const std::optional<StreamEntry> entry = decoder_.next();
+    if (!entry) return std::nullopt;
+    if (const int* key = std::get_if<int>(&*entry)) return Input{*key};
+    if (const Pointer* pointer = std::get_if<Pointer>(&*entry)) return Input{*pointer};
+    if (std::holds_alternative<CloseRequest>(*entry) && close_confirmed()) throw WindowClosed{};
+  }
+}
+
+std::optional<int> HeadlessBackend::next_key() {
+  for (;;) {
+    const std::optional<Input> input = next_input();
+    if (!input) return std::nullopt;
+    if (const int* key = std::get_if<int>(&*input)) return *key;
+  }
+}
+
+DialogAnswer HeadlessBackend::ask(const Dialog&) {
+  const std::optional<StreamEntry>& entry = decoder_.peek();
+  const DialogReply* reply = entry ? std::get_if<DialogReply>(&*entry) : nullptr;
+  if (!reply) return std::nullopt;
+  const DialogAnswer answer = reply->answer;
+  decoder_.next();
+  return answer;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
-// The headless backend: keys are bytes of a stream (standard input, or a
-// buffer for in-process runs), nothing is shown and delays do not sleep.
+// The headless backend: keys are bytes of a stream (standard input, a
+// recording, or a buffer for in-process runs) in the form of
+// console/input_codes.h, pointer events and the rest among them; nothing is
+// shown, and delays and the recorded pauses do not sleep.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/console/input_codes.h"
 
 namespace platform {
 
@@ -17,17 +20,25 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(int key_fd);
   // Reads keys from a fixed script.
   explicit HeadlessBackend(std::span<const std::uint8_t> script);
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   void open() override {}
   void close() override {}
   void present(const Framebuffer&) override {}
   std::optional<int> next_key() override;
+  // A close request of the stream ends the program as the window's close
+  // does (close_confirmed()).
+  std::optional<Input> next_input() override;
+  // The dialog's answer when the stream holds one next; none otherwise.
+  DialogAnswer ask(const Dialog&) override;
   void tone(unsigned) override {}
   void silence() override {}
   void wait(unsigned) override {}
   void text_mode() override {}
 
  private:
+  std::optional<std::uint8_t> next_byte();
   bool refill();
   void await_keys_or_end_signal();
 
@@ -35,6 +46,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::uint8_t> pending_;
   std::size_t next_ = 0;
   bool read_since_end_signal_ = false;
+  StreamDecoder decoder_{[this] { return next_byte(); }};
 };
 
 }  // namespace platform

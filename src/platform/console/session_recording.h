@@ -1,0 +1,31 @@
+// A session recording: everything the program reads, as it reads it, in the
+// byte form of input_codes.h (with the time between inputs), after a start
+// text that the program's shell writes (its version, its pictures, its
+// start round). Played back, the same inputs reach the program: the headless
+// mode takes the recording as its key script, skipping the pauses; a window
+// plays it at the recorded pace.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/file.h"
+
+namespace platform {
+
+// `inner` as it is, with each input it gives, each close request and each
+// dialog's answer written to `recording` at once, after `start`.
+std::unique_ptr<Backend> make_recording_backend(std::unique_ptr<Backend> inner, File recording,
+                                                std::string_view start);
+
+// `inner` showing the program, with the inputs taken from `inputs` at the
+// pace they were recorded at; the dialogs answered as they were. Once the
+// inputs run out, `inner`'s own take over.
+std::unique_ptr<Backend> make_paced_replay_backend(std::unique_ptr<Backend> inner,
+                                                   std::vector<std::uint8_t> inputs);
+
+}  // namespace platform
