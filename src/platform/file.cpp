@@ -39,6 +39,10 @@ File File::create(const std::string& path) {
   return adopt(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
+File File::create_new(const std::string& path) {
+  return adopt(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+}
+
 File::~File() { release(); }
 
 File::File(File&& other) noexcept

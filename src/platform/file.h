@@ -25,6 +25,9 @@ class File final : public ByteSource, public ByteSink {
   static File open_to_read(const std::string& path);
   // Created, or emptied when it exists, to write (the "wb" of old).
   static File create(const std::string& path);
+  // Created to write, only when nothing of that name exists yet (not even a
+  // link); empty otherwise, errno telling why (EEXIST).
+  static File create_new(const std::string& path);
 
   ~File() override;
   File(File&& other) noexcept;

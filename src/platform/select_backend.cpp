@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console/session_recording.h"
 #include "platform/headless_backend.h"
 #include "platform/services.h"
 #ifdef __EMSCRIPTEN__
@@ -23,16 +24,27 @@ std::unique_ptr<Backend> make_interactive_backend() {
 #endif
 }
 
+// Whether ROUNDEDIT_VIDEO asks for the headless mode (or else the window).
+bool headless_chosen() {
+  const char* value = std::getenv("ROUNDEDIT_VIDEO");
+  const std::string_view video = value ? value : "";
+  if (video == "headless") return true;
+  if (video.empty() || video == "window") return false;
+  throw ProgramExit{2, "roundedit: unknown ROUNDEDIT_VIDEO value \"" + std::string(video) +
+                           "\" (use \"window\" or \"headless\")"};
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> make_backend_from_environment() {
   constexpr int kStandardInput = 0;
-  const char* value = std::getenv("ROUNDEDIT_VIDEO");
-  const std::string_view video = value ? value : "";
-  if (video == "headless") return std::make_unique<HeadlessBackend>(kStandardInput);
-  if (video.empty() || video == "window") return make_interactive_backend();
-  throw ProgramExit{2, "roundedit: unknown ROUNDEDIT_VIDEO value \"" + std::string(video) +
-                           "\" (use \"window\" or \"headless\")"};
+  if (headless_chosen()) return std::make_unique<HeadlessBackend>(kStandardInput);
+  return make_interactive_backend();
+}
+
+std::unique_ptr<Backend> make_replay_backend_from_environment(std::vector<std::uint8_t> inputs) {
+  if (headless_chosen()) return std::make_unique<HeadlessBackend>(std::span<const std::uint8_t>(inputs));
+  return make_paced_replay_backend(make_interactive_backend(), std::move(inputs));
 }
 
 }  // namespace platform

@@ -108,6 +108,17 @@ class WindowBackend final : public Backend {
   void tone(unsigned freq_hz) override { sound_.start(freq_hz); }
   void silence() override { sound_.stop(); }
   void wait(unsigned delay_ms) override { SDL_Delay(delay_ms); }
+  // The window's events are handled meanwhile (a close request included);
+  // keys and pointer events are dropped: the replay gives the inputs.
+  void idle(unsigned delay_ms) override {
+    const Uint64 until = SDL_GetTicks64() + delay_ms;
+    for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(until - now))) handle(event);
+    }
+    keys_.clear();
+    pointers_.clear();
+  }
   void text_mode() override {}
   // A signal that came before the close request ends the program rather
   // than a question it would only answer later.

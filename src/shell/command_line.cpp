@@ -26,13 +26,30 @@ constexpr std::array<StatusMeaning, 9> kStatusMeanings{{
     {kExitNoDisplay, "no display can be opened, or the connection to it was lost"},
     {kExitKeysEnded, "the key script of the headless mode ended"},
     {kExitOutOfMemory, "out of memory"},
-    {kExitRoundUnreadable, "ROUND cannot be opened (a folder, not a regular file, no permission)"},
+    {kExitRoundUnreadable, "ROUND, the recording or its new file cannot be opened"},
     {kExitUsage, "the command line is not understood"},
     {kExitRoundRecovered, "a signal or a lost display found unsaved changes: kept in a recovery file"},
     {kExitRoundNotRecovered, "as 7, but no folder took the recovery file"},
 }};
 
 constexpr std::string_view kPicturesOption = "--pictures";
+constexpr std::string_view kRecordOption = "--record";
+constexpr std::string_view kReplayOption = "--replay";
+
+// The value of `option` at arguments[i], given as "--option VALUE" (i then
+// steps over it) or "--option=VALUE": nullopt when arguments[i] is another
+// argument, an empty value when there is none.
+std::optional<std::optional<std::string>> option_value(std::span<const std::string_view> arguments,
+                                                       std::size_t& i, std::string_view option) {
+  const std::string_view argument = arguments[i];
+  const bool joined = argument.starts_with(option) && argument.size() > option.size() &&
+                      argument[option.size()] == '=';
+  if (argument != option && !joined) return std::nullopt;
+  if (!joined && i + 1 == arguments.size()) return std::optional<std::string>{};
+  const std::string_view value = joined ? argument.substr(option.size() + 1) : arguments[++i];
+  if (value.empty()) return std::optional<std::string>{};
+  return std::optional<std::string>{std::string(value)};
+}
 
 std::string data_folder_text() {
   const std::filesystem::path data = InstalledDataFolder();
@@ -61,12 +78,17 @@ std::optional<EarlyExit> check_new_round(const std::string& round) {
 std::string HelpText() {
   std::string text =
       "Usage: roundedit [OPTIONS] [ROUND]\n"
+      "       roundedit [--pictures DIR] --replay FILE\n"
       "Edits a round (7 rows by 19 columns) of a 2-D platform game on a 640 x 400\n"
       "two-colour screen, from the numeric keypad.\n"
       "\n"
       "  ROUND           open this round file at start, as the load command does;\n"
       "                  a name that is not there yet starts the empty round under it\n"
       "  --pictures DIR  read the picture files title, back.fnt and item.fnt from DIR\n"
+      "  --record FILE   write everything the session reads into the new file FILE,\n"
+      "                  for a report that replays itself\n"
+      "  --replay FILE   read the inputs of the recording FILE: headless at once, in\n"
+      "                  the window at the recorded pace; says where the start differs\n"
       "  -h, --help      print this help and exit\n"
       "  --version       print the version and exit\n"
       "\n"
@@ -99,16 +121,22 @@ std::variant<StartOptions, EarlyExit> ParseCommandLine(std::span<const std::stri
       return EarlyExit{kExitQuit, HelpText(), ""};
     } else if (argument == "--version") {
       return EarlyExit{kExitQuit, "roundedit " ROUNDEDIT_VERSION "\n", ""};
-    } else if (argument == kPicturesOption || argument.starts_with("--pictures=")) {
-      const bool joined = argument != kPicturesOption;
-      if (!joined && i + 1 == arguments.size()) return usage_error("--pictures needs a folder");
-      const std::string_view folder =
-          joined ? argument.substr(kPicturesOption.size() + 1) : arguments[++i];
-      if (folder.empty()) return usage_error("--pictures needs a folder");
-      options.pictures_folder = std::string(folder);
+    } else if (const auto value = option_value(arguments, i, kPicturesOption)) {
+      if (!*value) return usage_error("--pictures needs a folder");
+      options.pictures_folder = **value;
+    } else if (const auto value = option_value(arguments, i, kRecordOption)) {
+      if (!*value) return usage_error("--record needs a file");
+      options.record = **value;
+    } else if (const auto value = option_value(arguments, i, kReplayOption)) {
+      if (!*value) return usage_error("--replay needs a file");
+      options.replay = **value;
     } else {
       return usage_error("unknown option " + platform::quoted_name(argument));
     }
+  }
+  if (options.record && options.replay) return usage_error("--record and --replay exclude each other");
+  if (options.replay && options.round) {
+    return usage_error("--replay takes no ROUND: the recording names the one it started with");
   }
   return options;
 }

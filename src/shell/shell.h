@@ -12,6 +12,8 @@ namespace shell {
 struct StartOptions {
   std::optional<std::string> round;  // opened at start as the load command opens a name
   std::string pictures_folder;       // the only folder for the pictures; empty: the usual search
+  std::optional<std::string> record;  // the new file the session is recorded into
+  std::optional<std::string> replay;  // the recording whose inputs the program reads
 };
 
 // Loads the pictures, draws the title, empties the round (and opens the

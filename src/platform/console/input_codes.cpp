@@ -29,27 +29,29 @@ constexpr std::size_t field_count() {
 constexpr std::size_t kPointerFields = field_count<Pointer>();
 static_assert(kPointerFields >= 1 && kPointerFields <= 8, "for_each_field takes 1 to 8 fields");
 
-template <typename Visit>
-void for_each_field(Pointer& pointer, Visit visit) {
-  if constexpr (kPointerFields == 1) {
+// A template, so that only the branch of the right count is instantiated.
+template <typename Aggregate, typename Visit>
+void for_each_field(Aggregate& pointer, Visit visit) {
+  constexpr std::size_t kFields = field_count<Aggregate>();
+  if constexpr (kFields == 1) {
     auto& [a] = pointer;
     visit(a);
-  } else if constexpr (kPointerFields == 2) {
+  } else if constexpr (kFields == 2) {
     auto& [a, b] = pointer;
     visit(a), visit(b);
-  } else if constexpr (kPointerFields == 3) {
+  } else if constexpr (kFields == 3) {
     auto& [a, b, c] = pointer;
     visit(a), visit(b), visit(c);
-  } else if constexpr (kPointerFields == 4) {
+  } else if constexpr (kFields == 4) {
     auto& [a, b, c, d] = pointer;
     visit(a), visit(b), visit(c), visit(d);
-  } else if constexpr (kPointerFields == 5) {
+  } else if constexpr (kFields == 5) {
     auto& [a, b, c, d, e] = pointer;
     visit(a), visit(b), visit(c), visit(d), visit(e);
-  } else if constexpr (kPointerFields == 6) {
+  } else if constexpr (kFields == 6) {
     auto& [a, b, c, d, e, f] = pointer;
     visit(a), visit(b), visit(c), visit(d), visit(e), visit(f);
-  } else if constexpr (kPointerFields == 7) {
+  } else if constexpr (kFields == 7) {
     auto& [a, b, c, d, e, f, g] = pointer;
     visit(a), visit(b), visit(c), visit(d), visit(e), visit(f), visit(g);
   } else {
