@@ -33,7 +33,7 @@ const golden = environment('ROUNDEDIT_GOLDEN');
 const out = environment('ROUNDEDIT_WEB_OUT');
 fs.mkdirSync(out, { recursive: true });
 
-const native = (keys, files) => runNative(nativeBinary, pictures, keys, files);
+const native = (keys, files, args) => runNative(nativeBinary, pictures, keys, files, args);
 
 let server;
 let browser;
@@ -178,6 +178,25 @@ describe('the browser build', () => {
     const loaded = native(loadFrom('round.1'), { 'round.1': expected.files['round.1'] });
     await typeKeys(page, loadFrom('round.1'));
     await assertScreen(page, loaded.screen, 'reloaded_and_loaded');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('offers the session for download, and the native editor replays it to the same round ' +
+       'and screen', kTestLimit, async () => {
+    const keys = kRoundEdits + enter('') + enter('0') + saveAs('round.1') + enter('2') + enter('1') + '0';
+    const { context, page } = await freshEditor();
+    await typeKeys(page, keys);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#download-session')]);
+    const recording = fs.readFileSync(await download.path());
+    assert.equal(download.suggestedFilename(), 'session.roundedit');
+    const replayed = native('', { 'session.roundedit': recording }, ['--replay', 'session.roundedit']);
+    // Nothing differs from the start the page recorded: same version, same pictures.
+    assert.equal(replayed.stderr, 'roundedit: key script ended\n');
+    assert.equal(replayed.status, 3);
+    await assertScreen(page, replayed.screen, 'session_download_replayed');
+    assertSameBytes(await readWorkFile(page, 'round.1'), replayed.files['round.1'], 'round.1');
     assert.deepEqual(page.errors, []);
     await context.close();
   });
