@@ -65,7 +65,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndExitZero) {
               std::string::npos)
         << run.output_text;
     for (const char* status : {"  0  the quit", "  1  a picture", "  2  no display", "  3  the key",
-                               "  4  out of memory", "  5  ROUND cannot", "  6  the command line"}) {
+                               "  4  out of memory", "  5  ROUND, the recording", "  6  the command line"}) {
       EXPECT_NE(run.output_text.find(std::string("\n") + status), std::string::npos) << status;
     }
   }

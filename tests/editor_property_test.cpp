@@ -53,7 +53,10 @@ class ScriptWriter {
       slot_ = (slot_ + (left ? 13 : 1)) % 14;
     } else if (roll < 60) {
       key(0);
-      key(below(256));  // any other second code, Enter and '0' among them
+      // Any other second code, Enter and '0' among them; not 252 to 255,
+      // which behind a 0 are the key stream's own codes (pointer events and
+      // the rest), no key's.
+      key(below(252));
       if (keys_.back() == 75 || keys_.back() == 77) keys_.back() = 72;
     } else if (roll < 80) {
       key('0');

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/recovery_copy.h"
+#include "platform/files/quoted_name.h"
 #include "support/harness.h"
 #include "support/round_keys.h"
 
@@ -34,6 +35,11 @@ const std::string kLoadMissing = round_keys::kFileMenu + round_keys::kLoad +
                                  round_keys::name_field(kMissing);
 
 Bytes round_with_road() { return round_keys::round_with({{0, 1}}); }
+
+// The line on standard error beside the load's open error.
+std::string load_refused(const std::string& name) {
+  return "roundedit: cannot load " + platform::quoted_name(name) + ": No such file or directory\n";
+}
 
 std::vector<std::string> recovery_files(const fs::path& folder) {
   std::vector<std::string> names;
@@ -90,11 +96,12 @@ TEST_P(EndSignals, EndAsTheQuitDoesKeepingOnlyUnsavedRounds) {
             (std::vector<std::string>{"numlock off", "closegraph"}));
   if (end.unsaved) {
     EXPECT_EQ(run.status, 7);
-    EXPECT_EQ(run.error_text, kept_line(dir.file(kMissing + ".recovered")));
+    EXPECT_EQ(run.error_text, load_refused(kMissing) + kept_line(dir.file(kMissing + ".recovered")));
     EXPECT_EQ(dir.read(kMissing + ".recovered"), round_with_road());
   } else {
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.error_text, "");
+    const bool loaded = end.keys.find(kLoadMissing) != std::string::npos;
+    EXPECT_EQ(run.error_text, loaded ? load_refused(kMissing) : "");
     EXPECT_EQ(recovery_files(dir.path()), std::vector<std::string>{});
   }
 }
@@ -148,7 +155,7 @@ TEST(RecoveryFile, NeverReplacesAnEarlierOne) {
   dir.write(kMissing + ".recovered.2", second);
   const e2e::Run run = signalled_run(dir, kPlaceRoad + kLoadMissing, SIGTERM);
   EXPECT_EQ(run.status, 7);
-  EXPECT_EQ(run.error_text, kept_line(dir.file(kMissing + ".recovered.3")));
+  EXPECT_EQ(run.error_text, load_refused(kMissing) + kept_line(dir.file(kMissing + ".recovered.3")));
   EXPECT_EQ(dir.read(kMissing + ".recovered"), first);
   EXPECT_EQ(dir.read(kMissing + ".recovered.2"), second);
   EXPECT_EQ(dir.read(kMissing + ".recovered.3"), round_with_road());
@@ -177,14 +184,15 @@ TEST_P(RecoveryFallback, GoesToTheStateFolderWhenTheWorkingFolderFails) {
                                      [&dir] { fs::remove_all(dir.path()); });
   if (fallback.folder.empty()) {
     EXPECT_EQ(run.status, 8);
-    EXPECT_TRUE(run.error_text.starts_with("roundedit: the unsaved round could not be kept ("))
+    EXPECT_TRUE(run.error_text.starts_with(load_refused(kMissing) +
+                                           "roundedit: the unsaved round could not be kept ("))
         << run.error_text;
-    EXPECT_EQ(std::count(run.error_text.begin(), run.error_text.end(), '\n'), 1);
+    EXPECT_EQ(std::count(run.error_text.begin(), run.error_text.end(), '\n'), 2);
     return;
   }
   const fs::path copy = scratch.path() / fallback.folder / (kMissing + ".recovered");
   EXPECT_EQ(run.status, 7);
-  EXPECT_EQ(run.error_text, kept_line(copy));
+  EXPECT_EQ(run.error_text, load_refused(kMissing) + kept_line(copy));
   EXPECT_EQ(scratch.read((fs::path(fallback.folder) / (kMissing + ".recovered")).string()),
             round_with_road());
 }
@@ -216,7 +224,7 @@ TEST(RecoveryFile, LineQuotesANameThatHoldsControlCharacters) {
   live.signal(SIGTERM);
   const e2e::Run run = live.finish();
   EXPECT_EQ(run.status, 7);
-  EXPECT_EQ(run.error_text, "roundedit: the unsaved round is kept in \"" + dir.path().string() +
+  EXPECT_EQ(run.error_text, load_refused(name) + "roundedit: the unsaved round is kept in \"" + dir.path().string() +
                                 "/a\\nroundedit: fake\\t\\\"line\\\".recovered\"\n");
   EXPECT_EQ(dir.read(name + ".recovered"), round_with_road());
 }

@@ -15,6 +15,8 @@ class ByteSource {
   // Fills `bytes`, or fewer only where the source ends; nullopt on a read
   // error. Only the bytes counted are written into `bytes`.
   virtual std::optional<std::size_t> read(std::span<std::uint8_t> bytes) = 0;
+  // How many bytes the whole source holds, where that is known.
+  virtual std::optional<std::uint64_t> total_bytes() const { return std::nullopt; }
 };
 
 class ByteSink {

@@ -1,5 +1,6 @@
 #include "platform/fault_seam.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 
@@ -61,9 +62,17 @@ bool FaultSeam::counted_step_fails(FileStep step, int& count) {
 }
 
 bool FaultSeam::fails(FileStep step) {
-  if (step == FileStep::kWrite) return counted_step_fails(step, writes_);
-  if (step == FileStep::kRead) return counted_step_fails(step, reads_);
-  return plan_.active && plan_.step == step;
+  bool failing = false;
+  if (step == FileStep::kWrite) {
+    failing = counted_step_fails(step, writes_);
+  } else if (step == FileStep::kRead) {
+    failing = counted_step_fails(step, reads_);
+  } else {
+    failing = plan_.active && plan_.step == step;
+  }
+  // An injected fault stands for a failing disk.
+  if (failing) errno = EIO;
+  return failing;
 }
 
 }  // namespace platform

@@ -39,6 +39,12 @@ File File::create(const std::string& path) {
   return adopt(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
+std::optional<std::uint64_t> File::total_bytes() const {
+  struct stat st {};
+  if (descriptor_ < 0 || ::fstat(descriptor_, &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 File File::create_new(const std::string& path) {
   return adopt(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
 }

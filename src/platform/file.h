@@ -39,6 +39,8 @@ class File final : public ByteSource, public ByteSink {
   int descriptor() const { return descriptor_; }
 
   std::optional<std::size_t> read(std::span<std::uint8_t> bytes) override;
+  // The file's size now.
+  std::optional<std::uint64_t> total_bytes() const override;
   bool write(std::span<const std::uint8_t> bytes) override;
   bool write(std::string_view text);
   // The bytes written so far on the disk itself.

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -39,6 +41,7 @@ class SeamedSource : public ByteSource {
     if (seam_.fails(FileStep::kRead)) return std::nullopt;
     return inner_.read(bytes);
   }
+  std::optional<std::uint64_t> total_bytes() const override { return inner_.total_bytes(); }
 
  private:
   ByteSource& inner_;
@@ -61,20 +64,41 @@ std::optional<std::vector<std::uint8_t>> SaveContent::bytes() const {
 
 LoadResult FileSystem::load(const std::string& name, const LoadReader& reader) {
   seam_.begin_command();
+  begin_reasons();
   bool read = false;
   if (const std::unique_ptr<ByteSource> source = open_to_load(name)) {
     SeamedSource counted(*source, seam_);
     read = reader(counted);
+  } else if (errno == EINVAL) {
+    note_failure(kNotRegular);  // how File::open_to_read names the rest
   }
   seam_.end_command(!read);
+  end_reasons(read);
   return read ? LoadResult::kLoaded : LoadResult::kOpenError;
 }
 
 SaveResult FileSystem::save(const std::string& name, const SaveWriter& writer) {
   seam_.begin_command();
+  begin_reasons();
   const SaveResult result = store(name, SaveContent(writer, seam_));
   seam_.end_command(result != SaveResult::kSaved);
+  end_reasons(result == SaveResult::kSaved);
   return result;
+}
+
+void FileSystem::begin_reasons() {
+  errno = 0;
+  noted_.clear();
+}
+
+void FileSystem::end_reasons(bool done) {
+  if (done) {
+    last_failure_.clear();
+  } else if (!noted_.empty()) {
+    last_failure_ = noted_;
+  } else {
+    last_failure_ = errno != 0 ? std::strerror(errno) : "the system gave no reason";
+  }
 }
 
 FileSystem& file_system() {

@@ -55,6 +55,8 @@ class FileSystem {
   FileSystem(const FileSystem&) = delete;
   FileSystem& operator=(const FileSystem&) = delete;
 
+  static constexpr const char* kNotRegular = "it is not a regular file";
+
   // Whether a save must ask before replacing `name`: any existing entry
   // that is not a folder counts, dot-files and links included.
   virtual bool exists(const std::string& name) = 0;
@@ -69,16 +71,27 @@ class FileSystem {
 
   void set_durability(SaveDurability durability) { durability_ = durability; }
 
+  // Why the last save or load failed, in the system's words ("Permission
+  // denied", "No space left on device"); empty after one that did not.
+  const std::string& last_failure() const { return last_failure_; }
+
  protected:
   // `name` opened to read; nullptr when it cannot be.
   virtual std::unique_ptr<ByteSource> open_to_load(const std::string& name) = 0;
   // The safe save of `content` under `name`, asking seam() at each step.
   virtual SaveResult store(const std::string& name, const SaveContent& content) = 0;
   FaultSeam& seam() { return seam_; }
+  // The reason of a failure that errno does not tell (a refusal).
+  void note_failure(std::string why) { noted_ = std::move(why); }
   SaveDurability durability() const { return durability_; }
 
  private:
+  void begin_reasons();
+  void end_reasons(bool done);
+
   FaultSeam seam_;
+  std::string noted_;
+  std::string last_failure_;
   SaveDurability durability_ = SaveDurability::kSynced;
 };
 

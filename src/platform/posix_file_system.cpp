@@ -22,6 +22,7 @@ namespace {
 class ReadAhead : public ByteSource {
  public:
   explicit ReadAhead(File file) : file_(std::move(file)) {}
+  std::optional<std::uint64_t> total_bytes() const override { return file_.total_bytes(); }
   std::optional<std::size_t> read(std::span<std::uint8_t> bytes) override {
     std::size_t got = 0;
     while (got < bytes.size()) {
@@ -107,6 +108,20 @@ SavePath choose_path(const posix_save::Target& target, struct stat& st, bool& ex
   return SavePath::kRefuse;  // a folder, device, FIFO or socket is never touched
 }
 
+// Why choose_path refused, in the system's words where it has them.
+std::string refusal_reason(const posix_save::Target& target) {
+  struct stat st {};
+  if (::lstat(target.name.c_str(), &st) != 0) {
+    if (errno != ENOENT) return std::strerror(errno);
+    if (::access(target.folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return std::strerror(EACCES);  // the folder's owner write bit is off
+  }
+  if (S_ISLNK(st.st_mode) && ::stat(target.name.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (S_ISREG(st.st_mode)) return std::strerror(EACCES);  // its owner write bit is off
+  return FileSystem::kNotRegular;
+}
+
 }  // namespace
 
 bool PosixFileSystem::exists(const std::string& name) {
@@ -130,6 +145,7 @@ SaveResult PosixFileSystem::store(const std::string& name, const SaveContent& co
   bool exists = false;
   switch (choose_path(target, st, exists)) {
     case SavePath::kRefuse:
+      note_failure(refusal_reason(target));
       return SaveResult::kOpenError;
     case SavePath::kInPlace:
       return posix_save::overwrite_in_place(target, content, seam());

@@ -99,7 +99,8 @@ void ReadBack() {
 void ReadStartRound(std::string_view name) {
   filename.fill('\0');
   name.copy(filename.data(), std::min(name.size(), filename.size() - 1));
-  load_current_round();
+  // A name that is not there yet starts the empty round, with nothing to tell.
+  if (file_layer::file_exists(filename.data())) load_current_round();
   OutBackground();
 }
 
