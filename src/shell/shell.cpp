@@ -11,7 +11,7 @@
 #include "editors/window_title.h"
 #include "shell/help_keys.h"
 #include "pictures/pictures.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "prompts/input_fields.h"
 #include "round/grid.h"
 #include "round/round_changes.h"
