@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/console/services.h"
 #include "platform/console/session_recording.h"
-#include "platform/services.h"
 #include "shell/command_line.h"
 #include "shell/session_start.h"
 #include "shell/shell.h"

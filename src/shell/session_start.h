@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 

@@ -21,8 +21,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/pointer.h"
+#include "platform/console/dialog.h"
+#include "platform/console/pointer.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/console/input_codes.h"
-#include "platform/end_requests.h"
-#include "platform/services.h"
+#include "platform/console/end_requests.h"
+#include "platform/console/services.h"
 
 namespace platform {
 namespace {

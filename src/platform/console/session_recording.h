@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/file.h"
+#include "platform/console/backend.h"
+#include "platform/files/file.h"
 
 namespace platform {
 
