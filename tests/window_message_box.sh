@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A missing picture file with the real window: without a terminal on
 # standard error (a desktop launcher's start) the editor names the file on
-# standard error and in a message box over its window, and ends with status
-# 1 once the box's button is pressed; with standard error on a terminal it
+# standard error and in a message box shown alone, before any window of its
+# own (no empty black window behind it), and ends with status 1 once the
+# box's button is pressed; with standard error on a terminal it
 # shows no box and ends at once.
 #
 # Arguments: the roundedit binary, the work folder with the picture files.
@@ -33,20 +34,22 @@ await_box() {
   return 1
 }
 
-# 1. No terminal: the box waits over the window until its button is pressed.
+# 1. No terminal: the box waits, alone, until its button is pressed.
 env -u ROUNDEDIT_VIDEO -u ROUNDEDIT_SCREEN -u ROUNDEDIT_LOG \
   "$binary" --pictures "$art" </dev/null >/dev/null 2>"$scratch/editor.err" &
 editor_pid=$!
 if await_box; then
   sleep 0.5
   kill -0 "$editor_pid" 2>/dev/null || fail "the editor did not wait for the message box"
+  titled=$(xwininfo -root -tree 2>/dev/null | grep -c '"roundedit"')
+  [ "$titled" -eq 1 ] || fail "$titled windows titled roundedit beside the box: the editor opened its window"
   [ -n "${ROUNDEDIT_MESSAGE_BOX_SHOT:-}" ] && import -window root "$ROUNDEDIT_MESSAGE_BOX_SHOT"
   timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key --window "$box" Return
   await_exit
   [ "$status" -eq 1 ] || fail "after the message box: exit status $status, expected 1"
 else
-  fail "no message box appeared beside the editor's window"
+  fail "no message box appeared"
   await_exit
 fi
 # The first line: a sanitizer build may add its report of suppressed leaks.

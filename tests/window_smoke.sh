@@ -2,7 +2,8 @@
 # The real window under a virtual X server: the editor opens its window, shows
 # exactly the screen that the headless mode draws, quits with the menu keys,
 # ends with status 0 when its window is closed, and without any display ends
-# with one line on standard error and a status other than 0 and 1.
+# with a status other than 0 and 1 and one line on standard error that says
+# so plainly and names the ways to run without one.
 #
 # Arguments: the roundedit binary, the work folder with the picture files.
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
@@ -59,9 +60,20 @@ lines=$(wc -l <"$scratch/nodisplay.err")
 if [ "$status" -eq 0 ] || [ "$status" -eq 1 ] || [ "$status" -eq 124 ]; then
   fail "without a display: exit status $status, expected another non-zero status"
 fi
-if [ "$lines" -ne 1 ]; then
-  fail "without a display: $lines lines on standard error, expected 1"
+readonly way_out="; without a display, run it with ROUNDEDIT_VIDEO=headless (keys on standard input) or use the browser build (bash scripts/web-build.sh)"
+if [ "$lines" -ne 1 ] ||
+  [ "$(cat "$scratch/nodisplay.err")" != "roundedit: there is no display to open a window on (DISPLAY is not set)$way_out" ]; then
+  fail "without a display: standard error is not the one line expected"
   sed 's/^/  stderr: /' "$scratch/nodisplay.err"
+fi
+
+# 5. A display named that has no server: its name, the reason, the way out.
+env -u WAYLAND_DISPLAY -u ROUNDEDIT_VIDEO DISPLAY=:987 \
+  timeout 10 "$binary" </dev/null >/dev/null 2>"$scratch/nodisplay.err"
+status=$?
+said=$(cat "$scratch/nodisplay.err")
+if [ "$status" -ne 2 ] || [[ "$said" != 'roundedit: cannot open a window on the display ":987" ('*")$way_out" ]]; then
+  fail "with a display that is not there: status $status, standard error \"$said\""
 fi
 
 [ "$failures" -eq 0 ] && echo "window smoke test passed"

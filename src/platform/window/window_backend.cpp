@@ -13,6 +13,7 @@
 
 #include "platform/console/end_requests.h"
 #include "platform/console/services.h"
+#include "platform/files/quoted_name.h"
 #include "platform/window/window_dialog.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_pointer.h"
@@ -45,8 +46,11 @@ class WindowBackend final : public Backend {
   WindowBackend& operator=(const WindowBackend&) = delete;
   ~WindowBackend() override { close(); }
 
+  // SDL and the display now, so that a missing display ends the program
+  // at once; the window itself with the first picture, so that a message
+  // before it (a missing picture file) shows alone, not over a black window.
   void open() override {
-    if (window_) return;
+    if (sdl_open_) return;
     // Left to its defaults, SDL backs the window surface with a renderer that
     // loads the whole GL stack: four times the start-up time and nine times
     // the memory of the plain X11 surface that is enough for a 1-bit picture.
@@ -56,36 +60,29 @@ class WindowBackend final : public Backend {
     x11::install_handlers();
     leave_ending_to_the_program();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open();
+    sdl_open_ = true;
     start_signal_waker();
-    const WindowPlace place = opening_place(usable_area());
-    window_ = SDL_CreateWindow(title_.c_str(), place.x, place.y, place.width, place.height,
-                               SDL_WINDOW_RESIZABLE);
-    if (!window_) fail_to_open();
-    SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
-    x11::watch(window_);
-    SDL_StartTextInput();
-    // The program never follows the pointer between presses: a moving
-    // mouse must not wake the editor.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    // Nothing is shown before the program's first picture: it comes within
-    // milliseconds, and a black frame first would only delay it.
-    picture_.forget();
   }
 
   void close() override {
-    if (!window_) return;
+    if (!sdl_open_) return;
     signal_waker_.stop();
     sound_.shut_down();
-    x11::unwatch();
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
+    if (window_) {
+      x11::unwatch();
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
     SDL_Quit();
+    sdl_open_ = false;
     keys_.clear();
     pointers_.clear();
   }
 
   void present(const Framebuffer& screen) override {
-    if (window_) picture_.show(window_, screen);
+    if (!sdl_open_) return;
+    if (!window_) create_window();
+    picture_.show(window_, screen);
   }
 
   std::optional<int> next_key() override {
@@ -133,13 +130,30 @@ class WindowBackend final : public Backend {
   }
   bool shows_title() const override { return true; }
 
-  // Over the window, which stays open behind it until the button is pressed.
+  // Over the window, which stays open behind it until the button is
+  // pressed; alone when no window was shown yet.
   void message_box(std::string_view text) override {
     const std::string line(text);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "roundedit", line.c_str(), window_);
   }
 
  private:
+  void create_window() {
+    const WindowPlace place = opening_place(usable_area());
+    window_ = SDL_CreateWindow(title_.c_str(), place.x, place.y, place.width, place.height,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) fail_to_open();
+    SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
+    x11::watch(window_);
+    SDL_StartTextInput();
+    // The program never follows the pointer between presses: a moving
+    // mouse must not wake the editor.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    // Nothing is shown before the program's first picture: it comes within
+    // milliseconds, and a black frame first would only delay it.
+    picture_.forget();
+  }
+
   // The desktop without its panels and docks; without a window manager
   // that announces them, the whole first display.
   static SDL_Rect usable_area() {
@@ -160,12 +174,24 @@ class WindowBackend final : public Backend {
     if (signal_event_ != static_cast<Uint32>(-1)) signal_waker_.start(signal_event_);
   }
 
-  [[noreturn]] void fail_to_open() {
+  // In plain words, with the ways to run the editor without a display;
+  // SDL's own reason only where a display was named and failed.
+  static std::string cannot_open_message() {
+    constexpr const char* kWayOut =
+        "; without a display, run it with ROUNDEDIT_VIDEO=headless (keys on standard input) "
+        "or use the browser build (bash scripts/web-build.sh)";
     const char* display = std::getenv("DISPLAY");
-    const std::string message = std::string("roundedit: cannot open the display: ") +
-                                SDL_GetError() +
-                                (display ? std::string(" (DISPLAY=") + display + ")"
-                                         : std::string(" (DISPLAY is not set)"));
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+      return std::string("roundedit: there is no display to open a window on (DISPLAY is not set)") + kWayOut;
+    }
+    const std::string named = (display && *display) ? display : wayland;
+    return "roundedit: cannot open a window on the display " + quoted_name(named) + " (" + SDL_GetError() +
+           ")" + kWayOut;
+  }
+
+  [[noreturn]] void fail_to_open() {
+    const std::string message = cannot_open_message();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
@@ -237,6 +263,7 @@ class WindowBackend final : public Backend {
     picture_.show_again(window_);
   }
 
+  bool sdl_open_ = false;
   SDL_Window* window_ = nullptr;
   std::string title_ = "roundedit";
   WindowPicture picture_;
