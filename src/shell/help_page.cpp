@@ -98,6 +98,16 @@ constexpr std::array<QuestionMeaning, rounds::kQuestions> kQuestionMeanings{{
 }};
 static_assert(rounds::in_question_order(kQuestionMeanings));
 
+// Beside the last items, where the two free places of their row are.
+constexpr int kMouseX = kLeft + 2 * kItemColumnPitch;
+constexpr int kMouseY = kItemRowsY + 3 * kItemRowPitch;
+constexpr std::array<std::string_view, 4> kMouseLines{{
+    "MOUSE  in the window:",
+    "click  a menu answer, a cell, a slot",
+    "double click the frame's cell: place",
+    "wheel  the next or the previous slot",
+}};
+
 constexpr int kQuestionLinesY = 334;
 constexpr int kQuestionLabelX = kLeft + 12 * kCharWidth;
 constexpr int kQuestionMeaningX = kQuestionLabelX + 23 * kCharWidth;
@@ -115,6 +125,9 @@ constexpr bool page_texts_fit() {
     if (kLeft + width_px(line.prompt) >= kMenuAnswersX) return false;
     if (!fits(kMenuAnswersX, line.answers)) return false;
   }
+  for (const std::string_view line : kMouseLines) {
+    if (!fits(kMouseX, line)) return false;
+  }
   for (const QuestionMeaning& q : kQuestionMeanings) {
     if (kLeft + width_px(q.name) >= kQuestionLabelX || !fits(kQuestionMeaningX, q.meaning) ||
         !fits(kQuestionMeaningX, q.meaning_more)) {
@@ -126,6 +139,8 @@ constexpr bool page_texts_fit() {
 static_assert(page_texts_fit());
 static_assert(kQuestionLinesY + 8 * kLineHeight <= kScreenHeight);
 static_assert(kItemRowsY + 3 * kItemRowPitch + pictures::kItemHeight <= 324);
+static_assert(kMouseY + static_cast<int>(kMouseLines.size()) * kLineHeight <= 324);
+static_assert(2 + 4 * 3 == rounds::kItemCodes, "the mouse lines take the last row's two free places");
 
 // --- Drawing --------------------------------------------------------------
 
@@ -241,6 +256,9 @@ void draw_page() {
   draw_menus();
   draw_tiles();
   draw_items();
+  for (std::size_t i = 0; i < kMouseLines.size(); ++i) {
+    text(kMouseX, kMouseY + static_cast<int>(i) * kLineHeight, kMouseLines[i]);
+  }
   draw_questions();
 }
 
