@@ -57,7 +57,7 @@ std::string data_folder_text() {
 }
 
 EarlyExit usage_error(const std::string& line) {
-  return {kExitUsage, "", "roundedit: " + line + "\n" + HelpText()};
+  return {kExitUsage, "", "roundedit: " + line + "\n" + UsageText()};
 }
 
 EarlyExit unreadable(const std::string& round, const std::string& why) {
@@ -75,7 +75,7 @@ std::optional<EarlyExit> check_new_round(const std::string& round) {
 
 }  // namespace
 
-std::string HelpText() {
+std::string UsageText() {
   std::string text =
       "Usage: roundedit [OPTIONS] [ROUND]\n"
       "       roundedit [--pictures DIR] --replay FILE\n"
@@ -118,7 +118,7 @@ std::variant<StartOptions, EarlyExit> ParseCommandLine(std::span<const std::stri
     } else if (argument == "--") {
       options_ended = true;
     } else if (argument == "-h" || argument == "--help") {
-      return EarlyExit{kExitQuit, HelpText(), ""};
+      return EarlyExit{kExitQuit, UsageText(), ""};
     } else if (argument == "--version") {
       return EarlyExit{kExitQuit, "roundedit " ROUNDEDIT_VERSION "\n", ""};
     } else if (const auto value = option_value(arguments, i, kPicturesOption)) {
