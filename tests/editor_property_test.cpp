@@ -13,6 +13,7 @@
 #include "editors/item_editor.h"
 #include "pictures/pictures.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/console/input_codes.h"
 #include "platform/console/services.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"
@@ -56,7 +57,7 @@ class ScriptWriter {
       // Any other second code, Enter and '0' among them; not 252 to 255,
       // which behind a 0 are the key stream's own codes (pointer events and
       // the rest), no key's.
-      key(below(252));
+      key(below(platform::kDialogAnswerCode));
       if (keys_.back() == 75 || keys_.back() == 77) keys_.back() = 72;
     } else if (roll < 80) {
       key('0');

@@ -4,10 +4,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/console/key_codes.h"
+
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kPrefix = 0;
+// Every entry that is no key code starts as an extended key does.
+constexpr std::uint8_t kPrefix = keys::kExtendedPrefix;
 constexpr std::uint8_t kNoAnswer = 255;
 
 // Every field of Pointer, in its order, without naming them: whatever fields

@@ -29,7 +29,7 @@ namespace platform {
 inline constexpr std::uint8_t kPointerCode = 255;
 inline constexpr std::uint8_t kPauseCode = 254;
 inline constexpr std::uint8_t kCloseRequestCode = 253;
-inline constexpr std::uint8_t kDialogAnswerCode = 252;
+inline constexpr std::uint8_t kDialogAnswerCode = 252;  // the lowest of the four
 
 struct Pause {
   std::uint32_t elapsed_ms = 0;
