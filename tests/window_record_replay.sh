@@ -14,42 +14,12 @@ set -u
 
 # shellcheck source=support/xvfb.sh
 source "$(dirname "$0")/support/xvfb.sh"
+# shellcheck source=support/gestures.sh
+source "$(dirname "$0")/support/gestures.sh"
 require_tools Xvfb xdotool xwininfo import compare convert
 binary=$(realpath "$1")
 pictures=$(realpath "$2")
 start_xvfb 1600x1200  # the window opens at scale 2 here
-
-readonly main_menu="1.file 2.edit 0.quit"
-readonly file_menu="1.load background 2.save background 0.quit"
-readonly edit_menu="1.background 2.item 0.quit"
-readonly quit_question="Are you sure? 0.Yes 1.No"
-readonly kApart_s=0.6  # longer than SDL's double-click time
-scale=2 left=0 top=0
-
-answer_point() {
-  local prompt=$1 answer=$2 before
-  before=${prompt%%"$answer"*}
-  echo $((16 + 8 * ${#before} + 3)) 8
-}
-cell_point() { echo $((16 + 32 * $2 + 16)) $((18 + 56 * $1 + 4)); }
-slot_point() { echo $((32 * $1 + 16)) 384; }
-move_to() {
-  timeout 5 xdotool mousemove --window "$window" $((left + scale * $1 + scale / 2)) \
-    $((top + scale * $2 + scale / 2))
-}
-click() { move_to "$@" && timeout 5 xdotool click 1 && sleep "$kApart_s"; }
-double_click() { move_to "$@" && timeout 5 xdotool click --repeat 2 --delay 80 1 && sleep "$kApart_s"; }
-type_keys() { timeout 20 xdotool key --delay 15 "$@"; }
-
-expect_title() {
-  local title=""
-  for _ in $(seq 50); do
-    title=$(timeout 5 xdotool getwindowname "$window" 2>/dev/null)
-    [ "$title" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the title is \"$title\", not \"$1\""
-}
 
 # Starts the editor's window in the current folder with the arguments given,
 # its log and last screen into window.log and window.pbm.
@@ -60,23 +30,6 @@ start_window() {
   window=$(timeout 10 xdotool search --sync --name '^roundedit( - |$)' 2>/dev/null | head -n1)
   [ -n "$window" ] || { fail "no window titled roundedit appeared"; return 1; }
   timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
-}
-
-# Waits for the editor to end, up to the seconds given; sets $status.
-await_end() {
-  status=124
-  for _ in $(seq $(($1 * 10))); do
-    if ! kill -0 "$editor_pid" 2>/dev/null; then
-      wait "$editor_pid"
-      status=$?
-      editor_pid=""
-      return
-    fi
-    sleep 0.1
-  done
-  kill -9 "$editor_pid" 2>/dev/null
-  wait "$editor_pid" 2>/dev/null
-  editor_pid=""
 }
 
 # Replays a recording headless in a new folder with the pictures; sets
@@ -103,7 +56,7 @@ if start_window --record session.rec; then
   click $(slot_point 3)
   click $(cell_point 2 5)
   double_click $(cell_point 2 5)                # a road placed
-  timeout 5 xdotool click --repeat 4 --delay 40 5  # the wheel down: slot 7, a bridge
+  wheel down 4                                  # slot 7, a bridge
   double_click $(cell_point 4 0)
   type_keys 1 Return                            # its first move
   type_keys Return
@@ -114,7 +67,7 @@ if start_window --record session.rec; then
   click $(answer_point "$file_menu" 0.quit)
   click $(answer_point "$main_menu" 2.edit)
   click $(answer_point "$edit_menu" 2.item)
-  timeout 5 xdotool click 7                     # the wheel right: slot 1, the hero
+  wheel right 1                                 # slot 1, the hero
   double_click $(cell_point 3 4)
   type_keys 1 Return                            # the hero's first move: unsaved now
   expect_title "roundedit - *round.1 - item editor - slot 1 JUINGONG (hero) - row 3, column 4: BLANK (no tile); JUINGONG (hero) move 1"
@@ -133,7 +86,7 @@ if start_window --record session.rec; then
   click $(answer_point "$edit_menu" 0.quit)
   click $(answer_point "$main_menu" 0.quit)
   click $(answer_point "$quit_question" 0.Yes)
-  await_end 10
+  await_exit 10
   took_ms=$(($(now_ms) - began))
   [ "$status" -eq 0 ] || fail "the recorded session: exit status $status, expected 0: $(cat "$scratch/editor.err")"
 
@@ -152,7 +105,7 @@ if start_window --record session.rec; then
   cd "$scratch/paced" || exit 1
   began=$(now_ms)
   if start_window --replay session.rec; then
-    await_end 60
+    await_exit 60
     paced_ms=$(($(now_ms) - began))
     [ "$status" -eq 0 ] || fail "the replay in the window: exit status $status: $(cat "$scratch/editor.err")"
     cmp -s round.1 "$scratch/window/round.1" || fail "the window replay's round.1 differs from the session's"

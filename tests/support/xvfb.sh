@@ -97,10 +97,11 @@ start_editor() {
   return 0
 }
 
-# Waits up to 10 s for the editor to end; sets $status (124 when it did not).
+# Waits for the editor to end, up to the seconds given (10 by default);
+# sets $status (124 when it did not).
 await_exit() {
   status=124
-  for _ in $(seq 100); do
+  for _ in $(seq $((${1:-10} * 10))); do
     if ! kill -0 "$editor_pid" 2>/dev/null; then
       wait "$editor_pid"
       status=$?
@@ -120,6 +121,17 @@ expect_exit_0() {
     fail "$1: exit status $status, expected 0"
     sed 's/^/  stderr: /' "$scratch/editor.err"
   fi
+}
+
+# Polls the window's title (5 s at most) until it is the one given.
+expect_title() {
+  local title=""
+  for _ in $(seq 50); do
+    title=$(timeout 5 xdotool getwindowname "$window" 2>/dev/null)
+    [ "$title" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the title is \"$title\", not \"$1\""
 }
 
 # Sets $window_width and $window_height to the size of the window's inside.
