@@ -106,11 +106,12 @@ class PacedReplayBackend final : public ForwardingBackend {
     }
   }
 
+  // The recorded answer where the recording holds one next; otherwise the
+  // question is the user's own (the close button pressed during the replay).
   DialogAnswer ask(const Dialog& dialog) override {
     const std::optional<StreamEntry>& entry = decoder_.peek();
-    if (!entry) return inner().ask(dialog);
-    const DialogReply* reply = std::get_if<DialogReply>(&*entry);
-    if (!reply) return std::nullopt;
+    const DialogReply* reply = entry ? std::get_if<DialogReply>(&*entry) : nullptr;
+    if (!reply) return inner().ask(dialog);
     const DialogAnswer answer = reply->answer;
     decoder_.next();
     return answer;
