@@ -36,9 +36,10 @@ print_summary() {
   echo "total $(duration $((SECONDS - started_all)))"
 }
 
-# The lines of a log that tell what failed: ctest's passing lines left out.
+# The lines of a log that tell what failed: ctest's lines for each test
+# started, passed or skipped left out (its summary still lists the skips).
 what_failed() {
-  grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' "$1"
+  grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Passed|Skipped) +[0-9.]+ sec$' "$1"
 }
 
 # Runs one stage: NAME, then the command. Status 77 counts as skipped.

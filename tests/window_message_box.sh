@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A missing picture file with the real window: without a terminal on
 # standard error (a desktop launcher's start) the editor names the file on
-# standard error and in a message box shown alone, before any window of its
-# own (no empty black window behind it), and ends with status 1 once the
-# box's button is pressed; with standard error on a terminal it
+# standard error and in a message box shown alone (the editor's window,
+# which has shown nothing yet, hidden: no empty black window behind it), and
+# ends with status 1 once the box's button is pressed; with standard error on a terminal it
 # shows no box and ends at once.
 #
 # Arguments: the roundedit binary, the work folder with the picture files.
@@ -41,8 +41,11 @@ editor_pid=$!
 if await_box; then
   sleep 0.5
   kill -0 "$editor_pid" 2>/dev/null || fail "the editor did not wait for the message box"
-  titled=$(xwininfo -root -tree 2>/dev/null | grep -c '"roundedit"')
-  [ "$titled" -eq 1 ] || fail "$titled windows titled roundedit beside the box: the editor opened its window"
+  shown=0
+  for id in $(xwininfo -root -tree 2>/dev/null | awk '$2 ~ /^"roundedit( - .*)?":$/ {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && shown=$((shown + 1))
+  done
+  [ "$shown" -eq 1 ] || fail "$shown windows titled roundedit are shown: the editor's window is beside the box"
   [ -n "${ROUNDEDIT_MESSAGE_BOX_SHOT:-}" ] && import -window root "$ROUNDEDIT_MESSAGE_BOX_SHOT"
   timeout 5 xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key --window "$box" Return

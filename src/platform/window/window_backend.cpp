@@ -46,11 +46,8 @@ class WindowBackend final : public Backend {
   WindowBackend& operator=(const WindowBackend&) = delete;
   ~WindowBackend() override { close(); }
 
-  // SDL and the display now, so that a missing display ends the program
-  // at once; the window itself with the first picture, so that a message
-  // before it (a missing picture file) shows alone, not over a black window.
   void open() override {
-    if (sdl_open_) return;
+    if (window_) return;
     // Left to its defaults, SDL backs the window surface with a renderer that
     // loads the whole GL stack: four times the start-up time and nine times
     // the memory of the plain X11 surface that is enough for a 1-bit picture.
@@ -60,29 +57,39 @@ class WindowBackend final : public Backend {
     x11::install_handlers();
     leave_ending_to_the_program();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open();
-    sdl_open_ = true;
     start_signal_waker();
+    const WindowPlace place = opening_place(usable_area());
+    window_ = SDL_CreateWindow(title_.c_str(), place.x, place.y, place.width, place.height,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) fail_to_open();
+    SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
+    x11::watch(window_);
+    SDL_StartTextInput();
+    // The program never follows the pointer between presses: a moving
+    // mouse must not wake the editor.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    // Nothing is shown before the program's first picture: it comes within
+    // milliseconds, and a black frame first would only delay it.
+    picture_.forget();
   }
 
   void close() override {
-    if (!sdl_open_) return;
+    if (!window_) return;
     signal_waker_.stop();
     sound_.shut_down();
-    if (window_) {
-      x11::unwatch();
-      SDL_DestroyWindow(window_);
-      window_ = nullptr;
-    }
+    x11::unwatch();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    picture_shown_ = false;
     SDL_Quit();
-    sdl_open_ = false;
     keys_.clear();
     pointers_.clear();
   }
 
   void present(const Framebuffer& screen) override {
-    if (!sdl_open_) return;
-    if (!window_) create_window();
+    if (!window_) return;
     picture_.show(window_, screen);
+    picture_shown_ = true;
   }
 
   std::optional<int> next_key() override {
@@ -131,29 +138,16 @@ class WindowBackend final : public Backend {
   bool shows_title() const override { return true; }
 
   // Over the window, which stays open behind it until the button is
-  // pressed; alone when no window was shown yet.
+  // pressed; alone, the window hidden, when it has shown no picture yet (a
+  // missing picture file), rather than over an empty black window.
   void message_box(std::string_view text) override {
     const std::string line(text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "roundedit", line.c_str(), window_);
+    if (window_ && !picture_shown_) SDL_HideWindow(window_);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "roundedit", line.c_str(),
+                             picture_shown_ ? window_ : nullptr);
   }
 
  private:
-  void create_window() {
-    const WindowPlace place = opening_place(usable_area());
-    window_ = SDL_CreateWindow(title_.c_str(), place.x, place.y, place.width, place.height,
-                               SDL_WINDOW_RESIZABLE);
-    if (!window_) fail_to_open();
-    SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
-    x11::watch(window_);
-    SDL_StartTextInput();
-    // The program never follows the pointer between presses: a moving
-    // mouse must not wake the editor.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    // Nothing is shown before the program's first picture: it comes within
-    // milliseconds, and a black frame first would only delay it.
-    picture_.forget();
-  }
-
   // The desktop without its panels and docks; without a window manager
   // that announces them, the whole first display.
   static SDL_Rect usable_area() {
@@ -263,7 +257,7 @@ class WindowBackend final : public Backend {
     picture_.show_again(window_);
   }
 
-  bool sdl_open_ = false;
+  bool picture_shown_ = false;
   SDL_Window* window_ = nullptr;
   std::string title_ = "roundedit";
   WindowPicture picture_;
