@@ -16,7 +16,13 @@ bool take_help_key(int scan_code) {
 
 }  // namespace
 
-HelpKeys::HelpKeys() { platform::set_extended_key_hook(take_help_key); }
+// F1 is a key of every reader while the help keys are on: where it opens
+// no help page, the file-name field types its scan code and a message ends
+// on it.
+HelpKeys::HelpKeys() {
+  platform::set_extended_key_hook(take_help_key,
+                                  platform::KeySet{}.extended(kF1ScanCode).extended(kF12ScanCode));
+}
 
 HelpKeys::~HelpKeys() {
   platform::set_extended_key_hook(nullptr);
