@@ -104,6 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"unknown_place", "", "Unidentified", kNone, keys::kNotForEditor}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
+// The waiting reader's keys decide, plain codes and extended keys apart.
+TEST(BrowserKeys, ReaderTakesOnlyItsOwnKeys) {
+  const auto keys = platform::KeySet{}.plain('0', '9').extended(75);
+  EXPECT_TRUE(keys::reader_takes(keys, '5'));
+  EXPECT_TRUE(keys::reader_takes(keys, extended(75)));
+  EXPECT_FALSE(keys::reader_takes(keys, 75));  // 'K' is no arrow
+  EXPECT_FALSE(keys::reader_takes(keys, extended('5')));
+  EXPECT_FALSE(keys::reader_takes(keys, keys::kNotForEditor));
+  EXPECT_FALSE(keys::reader_takes(platform::KeySet{}, 13));
+}
+
 // --- The canvas picture ----------------------------------------------------
 
 std::uint32_t canvas_pixel(const CanvasPicture& picture, int x, int y) {
