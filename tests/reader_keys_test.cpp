@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_set.h"
-#include "platform/services.h"
+#include "platform/console/key_set.h"
+#include "platform/console/services.h"
 #include "support/editor_keys.h"
 #include "support/input_script.h"
 #include "support/round_keys.h"

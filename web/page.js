@@ -2,7 +2,7 @@
 // keyboard, the WebAudio tone, and the editor's folder kept in IndexedDB
 // (store.js) with the unsaved round of a tab that is gone (recovery.js).
 // It defines the Module object before roundedit.js runs; the program calls
-// the roundedit* hooks through src/platform/browser_backend.cpp.
+// the roundedit* hooks through src/platform/browser/browser_backend.cpp.
 'use strict';
 
 (function () {
@@ -117,7 +117,7 @@
            (event.metaKey ? 8 : 0);
   }
 
-  // Asks the program's own table (src/platform/browser_keys.cpp).
+  // Asks the program's own table (src/platform/browser/browser_keys.cpp).
   function keyCodes(event) {
     if (!keyTextBuffer) keyTextBuffer = Module._malloc(2 * kKeyTextBytes);
     Module.stringToUTF8(event.code, keyTextBuffer, kKeyTextBytes);
@@ -316,7 +316,7 @@
 
   function forgetFile(name) { return storeWrite(name, folderStore.remove(name)); }
 
-  // After every save of the program (src/platform/browser_file_system.cpp),
+  // After every save of the program (src/platform/browser/browser_file_system.cpp),
   // which goes on once the store has the round.
   async function saved(path) {
     const name = folderName(path);
