@@ -56,9 +56,11 @@
     ended: false,
   };
 
+  let startFailure = '';  // what kept the editor from starting, once it is known
+
   function setStatus(text) {
     statusLine.textContent = text;
-    statusLine.classList.remove('failure');
+    if (!startFailure) statusLine.classList.remove('failure');
     fitCanvas();
   }
 
@@ -72,16 +74,19 @@
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const files = document.getElementById('files');
-    const width = document.documentElement.clientWidth - 2 * kRing_px;
-    const height = document.documentElement.clientHeight - 2 * kRing_px;
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
     const filesHeight = files.scrollHeight + files.offsetHeight - files.clientHeight;
-    const fits = (room_px) => Math.min(width * ratio / kScreenWidth, room_px * ratio / kScreenHeight);
-    let scale = Math.floor(fits(height - filesHeight));
-    if (scale < 1) scale = Math.min(1, fits(height - Math.min(filesHeight, kLeastFilesHeight_px)));
+    const fits = (width_px, height_px) => Math.min(width_px * ratio / kScreenWidth,
+                                                   height_px * ratio / kScreenHeight);
+    const ring = 2 * kRing_px;
+    let scale = Math.floor(fits(width - ring, height - ring - filesHeight));
+    // Where room is short the ring may be cut off, the screen never.
+    if (scale < 1) scale = Math.min(1, fits(width, height - Math.min(filesHeight, kLeastFilesHeight_px)));
     canvas.style.width = (kScreenWidth * scale / ratio) + 'px';
     canvas.style.height = (kScreenHeight * scale / ratio) + 'px';
     document.getElementById('stage').style.minHeight =
-      (kScreenHeight * scale / ratio + 2 * kRing_px) + 'px';
+      Math.min(kScreenHeight * scale / ratio + ring, height) + 'px';
   }
   window.addEventListener('resize', fitCanvas);
   fitCanvas();
@@ -587,19 +592,21 @@
   }
 
   // A start that fails says what failed, at once where the browser tells.
-  let startFailure = '';
   function startFailed(what) {
     if (running || probe.ended || startFailure) return;
     startFailure = what;
+    statusLine.classList.add('failure');
     setStatus('The editor could not start: ' + what + '. Check the connection (or what blocks ' +
               'the site\'s files) and reload the page.');
-    statusLine.classList.add('failure');
   }
   window.addEventListener('error', (event) => {
     const file = event.target && (event.target.src || event.target.href);
     if (file) startFailed(file.split('/').pop() + ' could not be loaded');
     else if (!running) startFailed(String(event.message));
   }, true);
+  window.addEventListener('unhandledrejection', (event) => {
+    if (!running) startFailed(String((event.reason && event.reason.message) || event.reason));
+  });
   setTimeout(() => {
     if (running || probe.ended || startFailure) return;
     setStatus('The editor is still loading after ' + kSlowStart_ms / 1000 + ' seconds. If it ' +
