@@ -273,7 +273,7 @@
     return FS().readdir(kWorkFolder).filter((name) => name !== '.' && name !== '..')
       .map((name) => ({ name, stat: FS().lstat(workPath(name)) }))
       .filter((entry) => FS().isFile(entry.stat.mode))
-      .sort((a, b) => a.name.localeCompare(b.name));
+      .sort((a, b) => a.name.localeCompare(b.name, undefined, { numeric: true }));
   }
 
   function localFile(name) {

@@ -20,17 +20,17 @@ window.roundeditFolder = (function () {
     });
   }
 
+  // index.html's connection first; a new one once that one is closed.
+  let firstOpening = window.roundeditStore.opening;
   function open() {
     if (!database) {
-      const opening = indexedDB.open(folder, version);
-      opening.onupgradeneeded = () => {
-        if (!opening.result.objectStoreNames.contains(storeName)) {
-          opening.result.createObjectStore(storeName)
-            .createIndex('timestamp', 'timestamp', { unique: false });
-        }
-      };
-      database = request(opening).then((db) => {
-        db.onversionchange = () => db.close();
+      const connecting = firstOpening || request(indexedDB.open(folder, version));
+      firstOpening = null;
+      database = connecting.then((db) => {
+        db.onversionchange = () => {
+          db.close();
+          database = null;
+        };
         return db;
       });
       database.catch(() => { database = null; });
