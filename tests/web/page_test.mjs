@@ -4,24 +4,13 @@
 // command could not type, remove and its undo, the archive of all files.
 import assert from 'node:assert/strict';
 import zlib from 'node:zlib';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import {
-  launchBrowser, openEditor, readWorkFile, serveSite, settled, typeKeys,
-} from './page_driver.mjs';
-import { assertSameBytes, assertScreen, native, site } from './setup.mjs';
+import { openEditor, readWorkFile, settled, typeKeys } from './page_driver.mjs';
+import { assertSameBytes, assertScreen, native, serveAndLaunch } from './setup.mjs';
 import { enter, kRoundEdits, loadFrom, right, saveAs } from './sessions.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite(site);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = serveAndLaunch();
 
 const kTestLimit = { timeout: 90000 };
 // What another tab saved is in a tab's folder and list this soon.
@@ -53,10 +42,10 @@ function waitForBytes(page, name, bytes) {
 describe('the page', () => {
   test('keeps what three tabs save, and shows each tab what the others saved', kTestLimit,
        async () => {
-    const context = await browser.newContext();
+    const context = await served.browser.newContext();
     // A folder an earlier version of the page kept (emscripten's IDBFS form).
     const old = native(kEditedRound + saveAs('old.1')).files['old.1'];
-    const first = await openEditor(context, server.url);
+    const first = await openEditor(context, served.server.url);
     await first.evaluate((bytes) => new Promise((resolve, reject) => {
       const opening = indexedDB.open('/rounds', 21);
       opening.onsuccess = () => {
@@ -71,7 +60,7 @@ describe('the page', () => {
     await first.close();
 
     const tabs = [];
-    for (let i = 0; i < 3; ++i) tabs.push(await openEditor(context, server.url));
+    for (let i = 0; i < 3; ++i) tabs.push(await openEditor(context, served.server.url));
     const [a, b, c] = tabs;
     for (const tab of tabs) assert.deepEqual(await listed(tab), ['old.1']);
     const scripts = { 'a.1': kEditedRound, 'b.1': kSmallEdit, 'c.1': '' };
@@ -102,7 +91,7 @@ describe('the page', () => {
       .files.same;
     await typeKeys(b, saveAs('same', '1'));
     for (const tab of tabs) await waitForBytes(tab, 'same', sameB);
-    const later = await openEditor(context, server.url);
+    const later = await openEditor(context, served.server.url);
     assertSameBytes(await readWorkFile(later, 'same'), sameB, 'same after the second save');
     assert.deepEqual(await listed(later), ['a.1', 'b.1', 'c.1', 'old.1', 'same']);
     for (const tab of [...tabs, later]) assert.deepEqual(tab.errors, []);
@@ -111,23 +100,23 @@ describe('the page', () => {
 
   test('keeps the unsaved round of a tab that was closed as NAME.recovered', kTestLimit,
        async () => {
-    const context = await browser.newContext();
+    const context = await served.browser.newContext();
     const unsaved = native(kEditedRound + saveAs('x')).files.x;
     const saved = native(kSmallEdit + saveAs('round.1')).files['round.1'];
     // A tab still open with changes, one that saved its changes, and two
     // left anyway (closed without the question, as a crash would end them).
-    const open = await openEditor(context, server.url);
+    const open = await openEditor(context, served.server.url);
     await typeKeys(open, kSmallEdit);
-    const done = await openEditor(context, server.url);
+    const done = await openEditor(context, served.server.url);
     await typeKeys(done, kSmallEdit + saveAs('round.1'));
     await done.close();
     for (let i = 0; i < 2; ++i) {
-      const left = await openEditor(context, server.url);
+      const left = await openEditor(context, served.server.url);
       await typeKeys(left, kEditedRound);
       await left.close();
     }
 
-    const next = await openEditor(context, server.url);
+    const next = await openEditor(context, served.server.url);
     await waitForListed(next, 'round.1.recovered.2', { timeout: 5000 });
     assert.match(await status(next), /kept in the folder: round\.1 as round\.1\.recovered(\.2)?[.,] /);
     assert.deepEqual(await listed(next), ['round.1', 'round.1.recovered', 'round.1.recovered.2']);
@@ -138,7 +127,7 @@ describe('the page', () => {
     // Once only: the next visit finds nothing more to recover.
     await next.close();
     await open.close({ runBeforeUnload: false });
-    const again = await openEditor(context, server.url);
+    const again = await openEditor(context, served.server.url);
     await waitForListed(again, 'round.1.recovered.3', { timeout: 5000 });
     assert.deepEqual(await listed(again),
                      ['round.1', 'round.1.recovered', 'round.1.recovered.2', 'round.1.recovered.3']);
@@ -163,8 +152,8 @@ describe('the page', () => {
 
   test('leaves the browser its shortcuts, and takes the keys the waiting reader acts on',
        kTestLimit, async () => {
-    const context = await browser.newContext();
-    const page = await openEditor(context, server.url);
+    const context = await served.browser.newContext();
+    const page = await openEditor(context, served.server.url);
     const onMenu = await cancelled(page, [...kBrowserShortcuts, ['z', 'KeyZ', ['ctrl']],
                                           ['Escape', 'Escape', []], ['F5', 'F5', []],
                                           ['Backspace', 'Backspace', []]]);
@@ -198,8 +187,8 @@ describe('the page', () => {
 
   test('shows the whole screen at any window size and with any number of files', kTestLimit,
        async () => {
-    const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
-    const page = await openEditor(context, server.url);
+    const context = await served.browser.newContext({ viewport: { width: 1366, height: 768 } });
+    const page = await openEditor(context, served.server.url);
     assert.match(await page.textContent('#hints'), /number row does the same.*F12/s);
     const sizes = [[640, 480], [1366, 768], [390, 844], [1024, 600]];
     const check = async (what) => {
@@ -232,10 +221,10 @@ describe('the page', () => {
 
   test('says so visibly when a file of the program cannot be loaded', kTestLimit, async () => {
     for (const file of ['roundedit.js', 'roundedit.wasm', 'roundedit.data']) {
-      const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+      const context = await served.browser.newContext({ viewport: { width: 640, height: 480 } });
       await context.route('**/' + file, (route) => route.abort('blockedbyclient'));
       const page = await context.newPage();
-      await page.goto(server.url);
+      await page.goto(served.server.url);
       await page.waitForFunction(() => document.getElementById('status').textContent
         .includes('could not start'), null, { timeout: 5000 });
       assert.match(await status(page), new RegExp(file.replace('.', '\\.') + '|fail', 'i'), file);
@@ -247,8 +236,8 @@ describe('the page', () => {
 
   test('refuses uploads the load command could not type, and removes undoably', kTestLimit,
        async () => {
-    const context = await browser.newContext();
-    const page = await openEditor(context, server.url);
+    const context = await served.browser.newContext();
+    const page = await openEditor(context, served.server.url);
     const round = Buffer.from(native(kSmallEdit + saveAs('x')).files.x);
     const file = (name) => ({ name, mimeType: 'application/octet-stream', buffer: round });
     await page.setInputFiles('#upload', [file('a'.repeat(21)), file('with space'), file('é.1'),
@@ -263,7 +252,7 @@ describe('the page', () => {
     await page.waitForFunction(() => !document.querySelector('#rounds a'));
     assert.match(await status(page), /^Removed b{20} from the editor's folder\. undo$/);
     await page.evaluate(() => window.roundedit.synced());
-    const reloaded = await openEditor(context, server.url);
+    const reloaded = await openEditor(context, served.server.url);
     assert.deepEqual(await listed(reloaded), [], 'removed from the store');
     await page.click('#status button');
     await waitForListed(page, 'b'.repeat(20));
@@ -274,12 +263,12 @@ describe('the page', () => {
 
   test('offers all files in one zip archive and asks the browser to keep them', kTestLimit,
        async () => {
-    const context = await browser.newContext({ acceptDownloads: true });
+    const context = await served.browser.newContext({ acceptDownloads: true });
     await context.addInitScript(() => {
       window.persistAsked = 0;
       navigator.storage.persist = async () => { window.persistAsked++; return true; };
     });
-    const page = await openEditor(context, server.url);
+    const page = await openEditor(context, served.server.url);
     const round = native(kSmallEdit + saveAs('one.1')).files['one.1'];
     await typeKeys(page, kSmallEdit + saveAs('one.1') + saveAs('two.1'));
     assert.equal(await page.evaluate(() => window.persistAsked), 1);

@@ -7,9 +7,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import { after, before } from 'node:test';
 
 import { kScreenWidth, runNative, writePbm } from './native.mjs';
-import { readCanvas } from './page_driver.mjs';
+import { launchBrowser, readCanvas, serveSite } from './page_driver.mjs';
 
 const environment = (name) => {
   const value = process.env[name];
@@ -57,3 +58,18 @@ export function assertSameBytes(actual, expected, what) {
   assert.equal(Buffer.from(actual).compare(Buffer.from(expected)), 0, `${what} differs`);
 }
 
+
+// The site served and Chromium started for the tests of the file that
+// calls it: { server, browser } once its tests run.
+export function serveAndLaunch() {
+  const served = {};
+  before(async () => {
+    served.server = await serveSite(site);
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
+}

@@ -6,36 +6,27 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import { kScreenWidth, readPbm, soundEvents } from './native.mjs';
 import {
-  launchBrowser, openEditor, readCanvas, readWorkFile, serveSite, settled, typeKeys,
+  openEditor, readWorkFile, settled, typeKeys,
   waitUntilRunning,
 } from './page_driver.mjs';
 import {
-  assertSameBytes, assertScreen, golden, native, pictures, site,
+  assertSameBytes, assertScreen, golden, native, pictures, serveAndLaunch,
 } from './setup.mjs';
 import {
   enter, kGoldenScreens, kQuit, kRoundEdits, kWindowSessionAfterSavePrompt,
   kWindowSessionToSavePrompt, loadFrom, saveAs,
 } from './sessions.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite(site);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = serveAndLaunch();
 
 // Each test starts with an empty store: a context of its own.
 async function freshEditor() {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
-  const page = await openEditor(context, server.url);
+  const context = await served.browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const page = await openEditor(context, served.server.url);
   return { context, page };
 }
 
@@ -235,7 +226,7 @@ describe('the browser build', () => {
     await typeKeys(page, '\t');  // a key the menu ignores: the page has had a gesture
     assert.equal(await leaveAsks(page), false, 'asked with the empty round');
 
-    const edited = await openEditor(context, server.url);
+    const edited = await openEditor(context, served.server.url);
     await typeKeys(edited, kRoundEdits);
     assert.equal(await leaveAsks(edited), true, 'did not ask with an unsaved round');
     assert.equal(edited.isClosed(), false);
