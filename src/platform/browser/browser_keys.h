@@ -5,13 +5,13 @@
 
 #include <string_view>
 
+#include "platform/console/key_codes.h"
 #include "platform/console/key_set.h"
 
 namespace platform::browser_keys {
 
-// A result either is a plain character code or, with this bit set, stands
-// for the two codes 0 and the PC scan code in the low byte.
-inline constexpr int kExtendedKey = 0x100;
+// A result is a key table's entry, as the window's table holds them.
+using keys::kExtendedKey;
 // The event is not for the editor: the browser keeps it (F11, the Alt and
 // Cmd shortcuts, Ctrl with the arrows and the like).
 inline constexpr int kNotForEditor = -1;

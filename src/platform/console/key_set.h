@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/console/key_codes.h"
+
 namespace platform {
 
 class KeySet {
@@ -49,6 +51,7 @@ class KeySet {
 // moves on to what else the host's screen offers, and the Ctrl letters
 // (codes 1 to 26) other than the console's own Backspace (Ctrl+H) and Enter
 // (Ctrl+M), which hosts keep for their shortcuts.
-inline constexpr KeySet kAnyKey = KeySet{}.plain(8).plain(13).plain(27, 255).extended(1, 255);
+inline constexpr KeySet kAnyKey =
+    KeySet{}.plain(keys::kBackspace).plain(keys::kEnter).plain(keys::kEscape, 255).extended(1, 255);
 
 }  // namespace platform
