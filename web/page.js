@@ -338,9 +338,10 @@
       if (localFileStat) FS().unlink(workPath(name));
       return;
     }
-    if (localFileStat && localFileStat.mtime.getTime() >= record.time_ms) {
-      if (localFileStat.mtime.getTime() > record.time_ms) return;
-      if (localFileStat.size === record.contents.length) return;
+    if (localFileStat) {
+      const local_ms = localFileStat.mtime.getTime();
+      const same = local_ms === record.time_ms && localFileStat.size === record.contents.length;
+      if (local_ms > record.time_ms || same) return;
     }
     if (local && !localFileStat) FS().unlink(workPath(name));  // a bundled picture's link
     FS().writeFile(workPath(name), record.contents);
