@@ -12,6 +12,8 @@
 
 namespace platform {
 
+// The session recorder and the paced replay (session_recording.cpp) wrap
+// a backend and forward each operation: one added here is forwarded there.
 class Backend {
  public:
   virtual ~Backend() = default;

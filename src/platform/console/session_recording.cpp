@@ -18,7 +18,9 @@ std::uint32_t milliseconds_since(Clock::time_point then) {
   return static_cast<std::uint32_t>(std::min<std::chrono::milliseconds::rep>(elapsed.count(), UINT32_MAX));
 }
 
-// Everything but the reading of inputs and the dialogs goes to `inner`.
+// Everything but the reading of inputs and the dialogs goes to `inner`:
+// every operation of Backend, so that a recorded or replayed session shows
+// and sounds as any other (an operation added to Backend belongs here too).
 class ForwardingBackend : public Backend {
  public:
   explicit ForwardingBackend(std::unique_ptr<Backend> inner) : inner_(std::move(inner)) {}
@@ -33,6 +35,7 @@ class ForwardingBackend : public Backend {
       if (const int* key = std::get_if<int>(&*input)) return *key;
     }
   }
+  void set_reader_keys(const KeySet& keys) override { inner_->set_reader_keys(keys); }
   void tone(unsigned freq_hz) override { inner_->tone(freq_hz); }
   void silence() override { inner_->silence(); }
   void wait(unsigned delay_ms) override { inner_->wait(delay_ms); }
