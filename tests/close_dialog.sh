@@ -195,9 +195,7 @@ if ! start_openbox; then
   echo "note: no window manager (openbox), Alt+F4 from full screen is not checked"
 elif start_editor; then
   type_keys "${edit_keys[@]}" F11
-  sleep 0.5
-  read_window_size
-  [ "$window_width" = "$kScreenWidth" ] || fail "F11 did not make the window full screen"
+  await_width "$kScreenWidth" || fail "F11 did not make the window full screen"
   type_keys alt+F4
   if answer_close_dialog "key Escape" "Alt+F4 in full screen"; then
     still_running || fail "Alt+F4 in full screen, Cancel: the editor ended"

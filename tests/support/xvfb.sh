@@ -82,8 +82,9 @@ start_openbox() {
 }
 
 # Starts the editor in its window in the current folder and sets $window to
-# the window's id. Standard error goes to $scratch/editor.err. The title is
-# "roundedit" until the first prompt, then "roundedit - " and the rest.
+# the window's id, once the editor waits for keys there. Standard error goes
+# to $scratch/editor.err. The title is "roundedit" until the first prompt,
+# then "roundedit - " and the rest.
 start_editor() {
   env -u ROUNDEDIT_VIDEO -u ROUNDEDIT_SCREEN -u ROUNDEDIT_LOG \
     "$binary" </dev/null >"$scratch/editor.out" 2>"$scratch/editor.err" &
@@ -93,8 +94,44 @@ start_editor() {
     fail "no window titled roundedit appeared"
     return 1
   fi
+  await_first_prompt
+  await_managed
   timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
   return 0
+}
+
+# Waits (10 s at most) until the editor waits at its first prompt, the title
+# then saying where it is: on a loaded machine under a window manager the
+# window can be there well before the program reads keys.
+await_first_prompt() {
+  local title
+  for _ in $(seq 100); do
+    title=$(timeout 2 xdotool getwindowname "$window" 2>/dev/null)
+    [[ $title == "roundedit - "* ]] && return 0
+    sleep 0.1
+  done
+}
+
+# Under a window manager, waits (10 s at most) until it has taken the
+# window in (its frame announced): before that, a focus or a key can go
+# astray, and a slow machine's openbox takes a while on its first window.
+await_managed() {
+  [ -n "$openbox_pid" ] || return 0
+  for _ in $(seq 100); do
+    timeout 2 xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && return 0
+    sleep 0.1
+  done
+}
+
+# Polls the window's width (5 s at most) until it is the one given; sets
+# window_width and window_height.
+await_width() {
+  for _ in $(seq 50); do
+    read_window_size
+    [ "$window_width" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Waits for the editor to end, up to the seconds given (10 by default);
