@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -137,6 +138,25 @@ void make_folder(const fs::path& folder) {
   if (!std::filesystem::is_directory(folder, error)) {
     throw ToolError(folder.string() + " is not a folder");
   }
+}
+
+void refuse_shared_outputs(const std::vector<FileJob>& jobs, const char* done) {
+  std::map<fs::path, const std::string*> owner;
+  for (const FileJob& job : jobs) {
+    const auto [at, fresh] = owner.emplace(job.output.lexically_normal(), &job.input);
+    if (!fresh) {
+      throw ToolError(*at->second + " and " + job.input + " would both be " + done + " to " + job.output.string());
+    }
+  }
+}
+
+bool is_folder(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_directory(path, ignored);
+}
+
+bool OutputRules::holds(const fs::path& output, std::span<const std::uint8_t> bytes) {
+  return holds_already(output, bytes);
 }
 
 void OutputRules::add_input(const fs::path& path) {

@@ -55,6 +55,19 @@ std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, con
 // when it cannot be made or is something else.
 void make_folder(const std::filesystem::path& folder);
 
+// One input of a batch and the file made from it.
+struct FileJob {
+  std::string input;
+  std::filesystem::path output;
+};
+
+// Throws ToolError when two inputs (of one name, from two folders) would
+// overwrite each other's output: "a/r and b/r would both be rendered to
+// out/r.png", with `done` "rendered".
+void refuse_shared_outputs(const std::vector<FileJob>& jobs, const char* done);
+
+bool is_folder(const std::filesystem::path& path);
+
 // What one command may write over, and the writing itself.
 class OutputRules {
  public:
@@ -70,6 +83,11 @@ class OutputRules {
   // holds exactly these bytes is left as it is, time stamp included.
   void write(const std::filesystem::path& output, std::span<const std::uint8_t> bytes) const;
   void write(const std::filesystem::path& output, std::string_view text) const;
+
+  // Whether `output` is a regular file that holds exactly `bytes`: an
+  // output that many commands share, such as a map's tileset picture, is
+  // then no output to check or write.
+  static bool holds(const std::filesystem::path& output, std::span<const std::uint8_t> bytes);
 
   // `output` written by `save` (a save of the editor's file layer), after
   // check(), with interrupts held back until it has ended.

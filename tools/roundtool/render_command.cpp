@@ -26,17 +26,7 @@ namespace fs = std::filesystem;
 // The cells' blocks end with row 6's lower block, below the cleared area.
 constexpr int kCellsBottom = rounds::lower_block_y(rounds::kRows - 1) + rounds::kLowerBlockHeight - 1;
 
-struct RenderJob {
-  std::string round;
-  fs::path png;
-};
-
 fs::path png_name(const std::string& round) { return fs::path(round).filename().string() + ".png"; }
-
-bool is_folder(const fs::path& path) {
-  std::error_code ignored;
-  return fs::is_directory(path, ignored);
-}
 
 fs::path output_for(const std::string& round, const RenderOptions& options, bool into_folder) {
   if (options.output.empty()) return round + ".png";
@@ -44,29 +34,18 @@ fs::path output_for(const std::string& round, const RenderOptions& options, bool
   return options.output;
 }
 
-// Two rounds of one name would overwrite each other's picture.
-void refuse_shared_outputs(const std::vector<RenderJob>& jobs) {
-  std::map<fs::path, const std::string*> owner;
-  for (const RenderJob& job : jobs) {
-    const auto [at, fresh] = owner.emplace(job.png.lexically_normal(), &job.round);
-    if (!fresh) {
-      throw ToolError(*at->second + " and " + job.round + " would both be rendered to " + job.png.string());
-    }
-  }
-}
-
 // Every picture's place is checked before anything is drawn, so a refusal
 // leaves the disk as it was.
-std::vector<RenderJob> plan_jobs(const RenderOptions& options, const std::vector<std::string>& rounds,
+std::vector<FileJob> plan_jobs(const RenderOptions& options, const std::vector<std::string>& rounds,
                                  const OutputRules& rules) {
   const bool into_folder =
       !options.output.empty() && (options.rounds.size() > 1 || is_folder(options.output));
-  std::vector<RenderJob> jobs;
+  std::vector<FileJob> jobs;
   for (const std::string& round : rounds) {
     jobs.push_back({round, output_for(round, options, into_folder)});
   }
-  refuse_shared_outputs(jobs);
-  for (const RenderJob& job : jobs) rules.check(job.png);
+  refuse_shared_outputs(jobs, "rendered");
+  for (const FileJob& job : jobs) rules.check(job.output);
   if (into_folder) make_folder(options.output);
   return jobs;
 }
@@ -81,9 +60,9 @@ OutputRules output_rules(const RenderOptions& options) {
 }
 
 // Where the pictures go, each folder once.
-std::vector<fs::path> folders_of(const std::vector<RenderJob>& jobs) {
+std::vector<fs::path> folders_of(const std::vector<FileJob>& jobs) {
   std::set<fs::path> folders;
-  for (const RenderJob& job : jobs) folders.insert(job.png.has_parent_path() ? job.png.parent_path() : ".");
+  for (const FileJob& job : jobs) folders.insert(job.output.has_parent_path() ? job.output.parent_path() : ".");
   return {folders.begin(), folders.end()};
 }
 
@@ -118,13 +97,13 @@ class Renderer {
     if (options.grid) grid_ = picture_of(grid_lines(), options);
   }
 
-  void render(const RenderJob& job) {
+  void render(const FileJob& job) {
     platform::Framebuffer& screen = platform::screen();
     screen.clear();
-    read_round(job.round);
+    read_round(job.input);
     rounds::OutBackground();
     const BitImage view = picture_of(screen, options_);
-    rules_.write(job.png, encode_png(view, grid_ ? &*grid_ : nullptr));
+    rules_.write(job.output, encode_png(view, grid_ ? &*grid_ : nullptr));
   }
 
  private:
@@ -138,7 +117,7 @@ class Renderer {
 int run_render(const RenderOptions& options) {
   const OutputRules rules = output_rules(options);
   Renderer renderer(options, rules);
-  const std::vector<RenderJob> jobs = plan_jobs(options, rounds_to_read(options.rounds, options.any_size), rules);
+  const std::vector<FileJob> jobs = plan_jobs(options, rounds_to_read(options.rounds, options.any_size), rules);
   // A batch syncs once at its end; a single picture is saved as the
   // editor saves.
   const std::optional<BatchOfSaves> batch =
@@ -147,7 +126,7 @@ int run_render(const RenderOptions& options) {
   // One unreadable round in a batch spoils only its own picture.
   int status = each_of(
       jobs,
-      [&](const RenderJob& job) {
+      [&](const FileJob& job) {
         progress.step();
         renderer.render(job);
       },

@@ -1,0 +1,243 @@
+// export and import: rounds to roundtool's JSON or to Tiled's maps (JSON
+// .tmj, XML .tmx) with their tileset pictures, and back; one file, or many
+// into a folder.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "commands.h"
+#include "file_io.h"
+#include "json_document.h"
+#include "picture_source.h"
+#include "round/file_layer.h"
+#include "round_json.h"
+#include "round_source.h"
+#include "tiled_map.h"
+#include "tiled_tilesets.h"
+#include "tool_error.h"
+
+namespace roundtool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A map of Tiled holds about 40 KB for a round of random bytes; what is
+// left leaves room for what Tiled and other programs add.
+constexpr SizeLimit kMapLimit{4 << 20, "a round's map"};
+
+enum class Form { kJson, kTmj, kTmx };
+
+constexpr const char* kExtensions[] = {".json", ".tmj", ".tmx"};
+
+std::optional<Form> form_named(const std::string& name) {
+  if (name == "json") return Form::kJson;
+  if (name == "tmj") return Form::kTmj;
+  if (name == "tmx") return Form::kTmx;
+  return std::nullopt;
+}
+
+std::optional<Form> form_of_extension(const fs::path& path) {
+  const std::string extension = path.extension().string();
+  for (int i = 0; i < 3; ++i) {
+    if (extension == kExtensions[i]) return static_cast<Form>(i);
+  }
+  return std::nullopt;
+}
+
+MapFormat map_format(Form form) { return form == Form::kTmx ? MapFormat::kTmx : MapFormat::kTmj; }
+
+std::string text_of(const rounds::RoundData& cells, Form form) {
+  return form == Form::kJson ? round_json(cells) : map_text(cells, map_format(form));
+}
+
+fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+// ----- export -----
+
+struct ExportPlan {
+  Form form = Form::kJson;
+  std::vector<FileJob> jobs;
+  std::optional<fs::path> folder;  // the batch's folder, made once the plan holds
+};
+
+Form export_form(const ConvertOptions& options, bool into_folder) {
+  if (!options.format.empty()) return *form_named(options.format);
+  if (into_folder) return Form::kTmj;
+  return form_of_extension(options.output).value_or(Form::kJson);
+}
+
+ExportPlan plan_export(const ConvertOptions& options, const std::vector<std::string>& rounds) {
+  ExportPlan plan;
+  const bool into_folder = options.inputs.size() > 1;
+  if (into_folder && options.output.empty()) throw ToolError("several rounds are exported into a folder: give -o FOLDER");
+  plan.form = export_form(options, into_folder);
+  const bool to_stdout = options.output.empty() || options.output == "-";
+  if (to_stdout && plan.form != Form::kJson) {
+    throw ToolError("a Tiled map is written to a file, with its tileset pictures beside it: give -o MAP.tmj or -o MAP.tmx");
+  }
+  for (const std::string& round : rounds) {
+    const fs::path output = into_folder ? fs::path(options.output) / (fs::path(round).filename().string() +
+                                                                       kExtensions[static_cast<int>(plan.form)])
+                                        : fs::path(to_stdout ? "" : options.output);
+    plan.jobs.push_back({round, output});
+  }
+  if (into_folder) plan.folder = options.output;
+  refuse_shared_outputs(plan.jobs, "exported");
+  return plan;
+}
+
+struct SharedPicture {
+  fs::path path;
+  std::vector<std::uint8_t> png;
+};
+
+// The tileset pictures in the map's folder, the same for every map there.
+std::vector<SharedPicture> tileset_pictures_for(const fs::path& folder, const fs::path& assets) {
+  load_glyph_tables(assets);
+  TilesetPictures pictures = tileset_pictures();
+  return {{folder / kBackPicture, std::move(pictures.back_png)}, {folder / kItemsPicture, std::move(pictures.items_png)}};
+}
+
+OutputRules export_rules(const ConvertOptions& options) {
+  OutputRules rules(options.force);
+  for (const std::string& round : options.inputs) rules.add_input(round);
+  for (const PictureFile* file : kPictureFiles) rules.add_input(fs::path(options.assets) / file->name);
+  return rules;
+}
+
+void write_to_stdout(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+    throw ToolError(std::string("cannot write standard output: ") + std::strerror(errno));
+  }
+}
+
+// Every output is checked before the first is written.
+void check_outputs(const OutputRules& rules, const ExportPlan& plan, const std::vector<SharedPicture>& pictures) {
+  for (const SharedPicture& picture : pictures) {
+    if (!OutputRules::holds(picture.path, picture.png)) rules.check(picture.path);
+  }
+  for (const FileJob& job : plan.jobs) {
+    if (!job.output.empty()) rules.check(job.output);
+  }
+}
+
+// An unreadable round in a batch spoils only its own map; a batch leaves
+// the syncing to its end.
+int run_jobs(const std::vector<FileJob>& jobs, const std::optional<fs::path>& folder,
+             const std::function<void(const FileJob&)>& each) {
+  const std::optional<BatchOfSaves> batch =
+      folder ? std::optional<BatchOfSaves>(std::in_place, std::vector<fs::path>{*folder}) : std::nullopt;
+  int status = each_of(jobs, each);
+  try {
+    if (batch) batch->sync();
+  } catch (const ToolError& error) {
+    report_error(error.what());
+    status = kExitError;
+  }
+  return status;
+}
+
+// ----- import -----
+
+bool looks_like_xml(std::span<const std::uint8_t> bytes) {
+  for (const std::uint8_t byte : bytes) {
+    if (byte == '<') return true;
+    if (byte != ' ' && byte != '\n' && byte != '\r' && byte != '\t' && byte != 0xEF && byte != 0xBB && byte != 0xBF) {
+      return false;
+    }
+  }
+  return false;
+}
+
+// The cells of a document, by its extension, else by its content: XML is
+// a TMX map, a JSON object with "layers" and no "rows" a Tiled map.
+rounds::RoundData cells_of_document(const std::string& input, std::span<const std::uint8_t> bytes) {
+  const std::optional<Form> form = form_of_extension(input);
+  if (form == Form::kTmx || (!form && looks_like_xml(bytes))) return round_of_map(read_tmx(bytes));
+  const nlohmann::json document = parse_document(bytes);
+  const bool tiled = form == Form::kTmj ||
+                     (form != Form::kJson && document.is_object() && document.contains("layers") &&
+                      !document.contains("rows"));
+  return tiled ? round_of_map(read_tmj(document)) : round_of_json(document);
+}
+
+std::string round_name(const std::string& input) {
+  const fs::path name = fs::path(input).filename();
+  return form_of_extension(name) ? name.stem().string() : name.string();
+}
+
+std::vector<FileJob> plan_import(const ConvertOptions& options) {
+  const bool into_folder = options.inputs.size() > 1;
+  std::vector<FileJob> jobs;
+  for (const std::string& input : options.inputs) {
+    if (into_folder && input == "-") throw ToolError("standard input (-) is read only as the one input");
+    jobs.push_back({input, into_folder ? fs::path(options.output) / round_name(input) : fs::path(options.output)});
+  }
+  refuse_shared_outputs(jobs, "imported");
+  return jobs;
+}
+
+void import_one(const FileJob& job, const OutputRules& rules) {
+  const bool json_form = form_of_extension(job.input) == Form::kJson || job.input == "-";
+  const std::vector<std::uint8_t> bytes = read_whole_file(job.input, json_form ? kJsonLimit : kMapLimit);
+  rounds::RoundData cells{};
+  try {
+    cells = cells_of_document(job.input, bytes);
+  } catch (const ToolError& refusal) {
+    throw ToolError(job.input + ": " + refusal.what());
+  }
+  // The editor's own save.
+  rules.save(job.output, [&] { return rounds::file_layer::save_round(job.output.string(), cells); });
+}
+
+}  // namespace
+
+int run_export(const ConvertOptions& options) {
+  if (!options.format.empty() && !form_named(options.format)) {
+    throw ToolError("--format " + options.format + ": not json, tmj or tmx");
+  }
+  const OutputRules rules = export_rules(options);
+  const std::vector<std::string> rounds = rounds_to_read(options.inputs, options.any_size);
+  const ExportPlan plan = plan_export(options, rounds);
+  std::vector<SharedPicture> pictures;
+  if (plan.form != Form::kJson && !plan.jobs.empty()) {
+    pictures = tileset_pictures_for(plan.folder.value_or(folder_of(plan.jobs.front().output)), options.assets);
+  }
+  check_outputs(rules, plan, pictures);
+  if (plan.folder) make_folder(*plan.folder);
+  for (const SharedPicture& picture : pictures) {
+    if (!OutputRules::holds(picture.path, picture.png)) rules.write(picture.path, picture.png);
+  }
+  return run_jobs(plan.jobs, plan.folder, [&](const FileJob& job) {
+    const std::string text = text_of(read_round(job.input).cells, plan.form);
+    if (job.output.empty()) {
+      write_to_stdout(text);
+    } else {
+      rules.write(job.output, text);
+    }
+  });
+}
+
+int run_import(const ConvertOptions& options) {
+  OutputRules rules(options.force);
+  for (const std::string& input : options.inputs) rules.add_input(input);
+  const std::vector<FileJob> jobs = plan_import(options);
+  for (const FileJob& job : jobs) rules.check(job.output);
+  const bool into_folder = options.inputs.size() > 1;
+  if (into_folder) make_folder(options.output);
+  return run_jobs(jobs, into_folder ? std::optional<fs::path>(options.output) : std::nullopt,
+                  [&](const FileJob& job) { import_one(job, rules); });
+}
+
+int run_export(const std::string& round, const std::string& output, bool force) {
+  return run_export(ConvertOptions{{round}, output, "", ".", force, false});
+}
+
+int run_import(const std::string& input, const std::string& round, bool force) {
+  return run_import(ConvertOptions{{input}, round, "", ".", force, false});
+}
+
+}  // namespace roundtool
