@@ -44,19 +44,17 @@ const TiledTileset* tileset_of(const TiledMap& map, std::uint32_t gid) {
   return found;
 }
 
-std::string tileset_label(const TiledTileset& tileset) {
-  if (!tileset.source.empty()) return "the external tileset " + quoted(tileset.source) + " (embed it in the map)";
-  return "the tileset " + quoted(tileset.name);
-}
-
 // The code (0..255) of tile id `gid` in the tileset named `wanted`.
 std::uint8_t code_of(const TiledMap& map, std::uint32_t gid, const char* wanted, const std::string& place) {
   if (gid & kFlipBits) refuse(place, "tile id " + std::to_string(gid) + " is flipped or rotated");
   const TiledTileset* tileset = tileset_of(map, gid);
   if (!tileset) refuse(place, "tile id " + std::to_string(gid) + " is in no tileset");
-  if (!tileset->source.empty() || tileset->name != wanted) {
-    refuse(place, "tile id " + std::to_string(gid) + " is in " + tileset_label(*tileset) + ", an unknown tileset here (expected " +
-                      quoted(wanted) + ")");
+  const std::string id = "tile id " + std::to_string(gid);
+  if (!tileset->source.empty()) {
+    refuse(place, id + " is in the external tileset " + quoted(tileset->source) + ", which is not read (embed it in the map)");
+  }
+  if (tileset->name != wanted) {
+    refuse(place, id + " is in the tileset " + quoted(tileset->name) + ", an unknown tileset (expected " + quoted(wanted) + ")");
   }
   const std::uint32_t code = gid - tileset->first_id;
   if (code >= kTilesetCodes) {

@@ -127,11 +127,11 @@ std::vector<std::uint32_t> decode_tile_data(const TileData& data, std::size_t co
   const std::string& text = data.text;
   if (encoding == "csv") return csv_ids(text, count);
   if (encoding != "base64") throw ToolError("the data encoding \"" + encoding + "\" is neither csv nor base64");
-  std::vector<std::uint8_t> bytes = base64_bytes(text);
   if (compression == "zstd") {
     throw ToolError("the data is compressed with zstd, which roundtool does not read "
                     "(choose zlib, gzip or none in Tiled's map properties)");
   }
+  std::vector<std::uint8_t> bytes = base64_bytes(text);
   if (compression == "zlib" || compression == "gzip") {
     bytes = inflated(bytes, count * kIdBytes, compression == "gzip");
   } else if (!compression.empty()) {
