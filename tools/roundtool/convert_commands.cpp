@@ -124,10 +124,14 @@ void check_outputs(const OutputRules& rules, const ExportPlan& plan, const std::
   }
 }
 
-// An unreadable round in a batch spoils only its own map; a batch leaves
-// the syncing to its end.
+// An unreadable input in a batch spoils only its own output; a batch
+// leaves the syncing to its end. A single file's error ends the command.
 int run_jobs(const std::vector<FileJob>& jobs, const std::optional<fs::path>& folder,
              const std::function<void(const FileJob&)>& each) {
+  if (!folder) {
+    for (const FileJob& job : jobs) each(job);
+    return kExitOk;
+  }
   const std::optional<BatchOfSaves> batch =
       folder ? std::optional<BatchOfSaves>(std::in_place, std::vector<fs::path>{*folder}) : std::nullopt;
   int status = each_of(jobs, each);

@@ -11,7 +11,8 @@
 var roundedit = (function () {
   "use strict";
 
-  var installed = FileInfo.cleanPath(FileInfo.path(__filename) + "/../../../bin/roundtool");
+  // A link in the extensions folder leads to the installed file.
+  var installed = FileInfo.cleanPath(FileInfo.path(FileInfo.canonicalPath(__filename)) + "/../../../bin/roundtool");
   var program = File.exists(installed) ? installed : "roundtool";
 
   // Where the maps are made and the tileset pictures kept: one folder for
