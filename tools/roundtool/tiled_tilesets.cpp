@@ -1,7 +1,7 @@
 #include "tiled_tilesets.h"
 
 #include "bit_image.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "png_image.h"
 #include "round/grid.h"
 #include "round/round_view.h"
