@@ -22,12 +22,14 @@
 
 #include "round/round_file.h"
 #include "support/harness.h"
+#include "support/made_rounds.h"
 #include "support/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2e::Bytes;
+using e2e::bytes_of;
 using e2e::one_error_line;
 using e2e::read_text;
 using e2e::run_program;
@@ -38,18 +40,6 @@ using rounds::RoundCell;
 using rounds::RoundData;
 
 // ----- the rounds -----
-
-Bytes bytes_of(const RoundData& round) {
-  const auto bytes = rounds::RoundBytes(round);
-  return Bytes(bytes.begin(), bytes.end());
-}
-
-Bytes random_bytes(unsigned seed) {
-  std::mt19937 random(seed);
-  Bytes bytes(rounds::kRoundFileBytes);
-  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-  return bytes;
-}
 
 // Cell k holds code `first + k` (mod 256) as tile and as item, and every
 // other field non-zero: two of them hold every code.
@@ -91,7 +81,7 @@ std::vector<NamedRound> table_of_rounds() {
   return {{"empty", Bytes(rounds::kRoundFileBytes, 0)},
           {"codes0", every_code(0)},
           {"codes133", every_code(133)},
-          {"random", random_bytes(20)},
+          {"random", e2e::random_round_bytes(20)},
           {"nothing", drawing_nothing()}};
 }
 
@@ -217,7 +207,7 @@ TEST(RoundtoolTiled, AnyRoundComesBackFromEitherMapByteForByte) {
   }
   for (unsigned seed = 0; seed < 300; ++seed) {
     const std::string name = "r" + std::to_string(seed);
-    held.push_back(random_bytes(1000 + seed));
+    held.push_back(e2e::random_round_bytes(1000 + seed));
     dir.write("rounds/" + name, held.back());
     names.push_back(name);
   }
@@ -352,7 +342,7 @@ TEST(RoundtoolTiled, ReadsEveryEncodingTiledWrites) {
   SKIP_WITHOUT_TILED();
   const WorkDir dir;
   const Tiled tiled(dir);
-  const Bytes round = random_bytes(7);
+  const Bytes round = e2e::random_round_bytes(7);
   dir.write("r", round);
   export_round(dir, "r", "r.tmj");
   for (const std::string compression : {"", "zlib", "gzip"}) {
@@ -371,6 +361,17 @@ TEST(RoundtoolTiled, ReadsEveryEncodingTiledWrites) {
 
 // ----- refusals -----
 
+// A road with an item (object 1) in row 1, column 2 and a bridge (object
+// 2) in row 2, column 3, as "r" and its map "r.tmj".
+Bytes item_and_bridge(const WorkDir& dir) {
+  RoundData round{};
+  round[1][2] = RoundCell{1, 0, 0, 3, 1, 2, 0};
+  round[2][3] = RoundCell{7, 1, 0, 0, 0, 0, 0};
+  dir.write("r", bytes_of(round));
+  export_round(dir, "r", "r.tmj");
+  return bytes_of(round);
+}
+
 struct MapRefusal {
   const char* what;
   std::function<void(json&)> edit;  // of the tool's .tmj
@@ -381,11 +382,7 @@ json& first_item(json& map) { return map["layers"][1]["objects"][0]; }
 
 TEST(RoundtoolTiled, RefusesWhatNoRoundCanBeNamingThePlace) {
   const WorkDir dir;
-  RoundData round{};
-  round[1][2] = RoundCell{1, 0, 0, 3, 1, 2, 0};
-  round[2][3] = RoundCell{7, 1, 0, 0, 0, 0, 0};
-  dir.write("r", bytes_of(round));
-  export_round(dir, "r", "r.tmj");
+  const Bytes round = item_and_bridge(dir);
   const std::vector<MapRefusal> refusals{
       {"a map not 19 x 7", [](json& m) { m["width"] = 20; }, "the map: 20 x 7 tiles, not 19 x 7"},
       {"tiles not 32 x 56", [](json& m) { m["tileheight"] = 32; }, "the map: tiles of 32 x 32 pixels, not 32 x 56"},
@@ -447,11 +444,7 @@ TEST(RoundtoolTiled, RefusesWhatNoRoundCanBeNamingThePlace) {
 // What Tiled 1.9 and later write, and what a user adds, still reads.
 TEST(RoundtoolTiled, ReadsClassForTypeAndLeavesOutOtherObjects) {
   const WorkDir dir;
-  RoundData round{};
-  round[1][2] = RoundCell{1, 0, 0, 3, 1, 2, 0};
-  round[2][3] = RoundCell{7, 1, 0, 0, 0, 0, 0};
-  dir.write("r", bytes_of(round));
-  export_round(dir, "r", "r.tmj");
+  const Bytes round = item_and_bridge(dir);
   json map = json::parse(read_text(dir.file("r.tmj")));
   for (const int layer : {1, 2}) {
     for (json& object : map["layers"][layer]["objects"]) {
@@ -462,7 +455,7 @@ TEST(RoundtoolTiled, ReadsClassForTypeAndLeavesOutOtherObjects) {
   map["layers"][1]["objects"].push_back({{"id", 40}, {"type", "note"}, {"x", 3}, {"y", 4}});
   map["layers"].push_back({{"type", "objectgroup"}, {"name", "notes"}, {"objects", {{{"id", 41}, {"x", 1}, {"y", 1}}}}});
   std::ofstream(dir.file("class.tmj")) << map.dump();
-  EXPECT_TRUE(imports_as(dir, "class.tmj", bytes_of(round)));
+  EXPECT_TRUE(imports_as(dir, "class.tmj", round));
 }
 
 TEST(RoundtoolTiled, TmxRefusalsNameThePlaceToo) {

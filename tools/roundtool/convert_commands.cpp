@@ -132,16 +132,8 @@ int run_jobs(const std::vector<FileJob>& jobs, const std::optional<fs::path>& fo
     for (const FileJob& job : jobs) each(job);
     return kExitOk;
   }
-  const std::optional<BatchOfSaves> batch =
-      folder ? std::optional<BatchOfSaves>(std::in_place, std::vector<fs::path>{*folder}) : std::nullopt;
-  int status = each_of(jobs, each);
-  try {
-    if (batch) batch->sync();
-  } catch (const ToolError& error) {
-    report_error(error.what());
-    status = kExitError;
-  }
-  return status;
+  const BatchOfSaves batch({*folder});
+  return batch.synced(each_of(jobs, each));
 }
 
 // ----- import -----

@@ -203,9 +203,19 @@ void BatchOfSaves::sync() const {
   for (const fs::path& folder : folders_) {
     platform::File handle = platform::File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (handle && ::syncfs(handle.descriptor()) != 0) {
-      throw ToolError("cannot write the pictures in " + folder.string() + ": " + std::strerror(errno));
+      throw ToolError("cannot write the files in " + folder.string() + ": " + std::strerror(errno));
     }
   }
+}
+
+int BatchOfSaves::synced(int status) const {
+  try {
+    sync();
+  } catch (const ToolError& error) {
+    report_error(error.what());
+    return kExitError;
+  }
+  return status;
 }
 
 }  // namespace roundtool

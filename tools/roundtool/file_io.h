@@ -117,6 +117,9 @@ class BatchOfSaves {
 
   // Throws ToolError when the system reports a write it could not make.
   void sync() const;
+  // The batch's status after sync(): `status`, or kExitError with the
+  // line told when the sync fails.
+  int synced(int status) const;
 
  private:
   std::vector<std::filesystem::path> folders_;

@@ -124,20 +124,14 @@ int run_render(const RenderOptions& options) {
       jobs.size() > 1 ? std::optional<BatchOfSaves>(std::in_place, folders_of(jobs)) : std::nullopt;
   ProgressBar progress(jobs.size());
   // One unreadable round in a batch spoils only its own picture.
-  int status = each_of(
+  const int status = each_of(
       jobs,
       [&](const FileJob& job) {
         progress.step();
         renderer.render(job);
       },
       [&] { progress.clear_line(); });
-  try {
-    if (batch) batch->sync();
-  } catch (const ToolError& error) {
-    report_error(error.what());
-    status = kExitError;
-  }
-  return status;
+  return batch ? batch->synced(status) : status;
 }
 
 }  // namespace roundtool
