@@ -230,6 +230,52 @@ TEST(RoundtoolTiled, AnyRoundComesBackFromEitherMapByteForByte) {
   }
 }
 
+// The maps of one folder share one pair of tileset pictures: made again
+// from the same artwork they are left as they are; from other artwork
+// they are replaced only with --force.
+TEST(RoundtoolTiled, MapsOfOneFolderShareTheTilesetPictures) {
+  const WorkDir dir;
+  dir.write("a", e2e::random_round_bytes(1));
+  dir.write("b", e2e::random_round_bytes(2));
+  ASSERT_EQ(run_tool(dir.path(), {"export", "a", "-o", "a.tmj"}).status, 0);
+  const Bytes pictures = dir.read("back-tiles.png");
+  ASSERT_EQ(run_tool(dir.path(), {"export", "b", "-o", "b.tmx"}).status, 0);
+  fs::create_directory(dir.file("art"));
+  Bytes other_back(320, 0xAA);
+  dir.write("art/back.fnt", other_back);
+  const e2e::ToolRun refused = run_tool(dir.path(), {"export", "a", "-o", "c.tmj", "--assets", "art"});
+  EXPECT_TRUE(one_error_line(refused, "cannot write back-tiles.png: it exists (--force replaces it)"));
+  EXPECT_FALSE(dir.exists("c.tmj"));
+  EXPECT_EQ(dir.read("back-tiles.png"), pictures);
+  EXPECT_EQ(run_tool(dir.path(), {"export", "a", "-o", "c.tmj", "--assets", "art", "--force"}).status, 0);
+  EXPECT_NE(dir.read("back-tiles.png"), pictures);
+}
+
+TEST(RoundtoolTiled, AMapGoesToAFileAndABatchToAFolder) {
+  const WorkDir dir;
+  dir.write("a", e2e::random_round_bytes(1));
+  dir.write("b", e2e::random_round_bytes(2));
+  EXPECT_TRUE(one_error_line(run_tool(dir.path(), {"export", "a", "--format", "tmj"}),
+                             "a Tiled map is written to a file, with its tileset pictures beside it: give -o "
+                             "MAP.tmj or -o MAP.tmx"));
+  EXPECT_TRUE(one_error_line(run_tool(dir.path(), {"export", "a", "b"}),
+                             "several rounds are exported into a folder: give -o FOLDER"));
+  fs::create_directory(dir.file("x"));
+  dir.write("x/a", e2e::random_round_bytes(3));
+  EXPECT_TRUE(one_error_line(run_tool(dir.path(), {"export", "a", "x/a", "-o", "maps"}),
+                             "a and x/a would both be exported to maps/a.tmj"));
+  EXPECT_FALSE(dir.exists("maps"));
+  // An unreadable map in a batch is told; the others are imported.
+  ASSERT_EQ(run_tool(dir.path(), {"export", "a", "b", "-o", "maps"}).status, 0);
+  dir.write("maps/bad.tmj", Bytes{'{'});
+  const e2e::ToolRun run = run_tool(dir.path(), {"import", "maps/a.tmj", "maps/bad.tmj", "maps/b.tmj", "-o", "back"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(e2e::lines_of(run.err).size(), 1u) << run.err;
+  EXPECT_EQ(dir.read("back/a"), dir.read("a"));
+  EXPECT_EQ(dir.read("back/b"), dir.read("b"));
+  EXPECT_FALSE(dir.exists("back/bad"));
+}
+
 // ----- the map's content -----
 
 TEST(RoundtoolTiled, MapHoldsTilesItemsAndBridgesWhereTheCellsAre) {

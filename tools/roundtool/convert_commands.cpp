@@ -53,8 +53,6 @@ std::string text_of(const rounds::RoundData& cells, Form form) {
   return form == Form::kJson ? round_json(cells) : map_text(cells, map_format(form));
 }
 
-fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
-
 // ----- export -----
 
 struct ExportPlan {
@@ -200,7 +198,7 @@ int run_export(const ConvertOptions& options) {
   const ExportPlan plan = plan_export(options, rounds);
   std::vector<SharedPicture> pictures;
   if (plan.form != Form::kJson && !plan.jobs.empty()) {
-    pictures = tileset_pictures_for(plan.folder.value_or(folder_of(plan.jobs.front().output)), options.assets);
+    pictures = tileset_pictures_for(plan.folder.value_or(plan.jobs.front().output.parent_path()), options.assets);
   }
   check_outputs(rules, plan, pictures);
   if (plan.folder) make_folder(*plan.folder);
