@@ -258,6 +258,9 @@ TEST(RoundtoolTiled, AMapGoesToAFileAndABatchToAFolder) {
   EXPECT_TRUE(one_error_line(run_tool(dir.path(), {"export", "a", "--format", "tmj"}),
                              "a Tiled map is written to a file, with its tileset pictures beside it: give -o "
                              "MAP.tmj or -o MAP.tmx"));
+  EXPECT_TRUE(one_error_line(run_tool(dir.path(), {"export", "a", "-o", "item-tiles.png", "--format", "tmx"}),
+                             "cannot write item-tiles.png: it is the map's tileset picture"));
+  EXPECT_FALSE(dir.exists("item-tiles.png"));
   EXPECT_TRUE(one_error_line(run_tool(dir.path(), {"export", "a", "b"}),
                              "several rounds are exported into a folder: give -o FOLDER"));
   fs::create_directory(dir.file("x"));

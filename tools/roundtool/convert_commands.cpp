@@ -115,6 +115,11 @@ void write_to_stdout(const std::string& text) {
 // Every output is checked before the first is written.
 void check_outputs(const OutputRules& rules, const ExportPlan& plan, const std::vector<SharedPicture>& pictures) {
   for (const SharedPicture& picture : pictures) {
+    for (const FileJob& job : plan.jobs) {
+      if (job.output.lexically_normal() == picture.path.lexically_normal()) {
+        throw ToolError("cannot write " + job.output.string() + ": it is the map's tileset picture");
+      }
+    }
     if (!OutputRules::holds(picture.path, picture.png)) rules.check(picture.path);
   }
   for (const FileJob& job : plan.jobs) {
