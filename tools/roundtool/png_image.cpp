@@ -75,11 +75,10 @@ bool write_png(const PngLayout& layout, std::vector<std::uint8_t>& out) {
 std::vector<std::uint8_t> two_bit_rows(int width, int height, std::span<const std::uint8_t> pixels,
                                        std::size_t row_bytes) {
   std::vector<std::uint8_t> rows(row_bytes * height, 0);
+  const std::uint8_t* in = pixels.data();
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t index = pixels[static_cast<std::size_t>(y) * width + x];
-      rows[y * row_bytes + x / 4] |= static_cast<std::uint8_t>(index << (6 - 2 * (x % 4)));
-    }
+    std::uint8_t* out = &rows[y * row_bytes];
+    for (int x = 0; x < width; ++x, ++in) out[x / 4] |= static_cast<std::uint8_t>(*in << (6 - 2 * (x % 4)));
   }
   return rows;
 }

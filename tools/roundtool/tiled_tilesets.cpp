@@ -31,17 +31,22 @@ BitImage drawn_on(int ground, Draw draw, std::uint8_t code, int height) {
 }
 
 // A pixel belongs to the picture where drawing over white and over black
-// leaves the same: the view drew it.
+// leaves the same: the view drew it. Whole bytes at a time, since most
+// codes draw nothing.
 void put_tile(std::vector<std::uint8_t>& pixels, Draw draw, int code, int height) {
   const BitImage on_black = drawn_on(0, draw, static_cast<std::uint8_t>(code), height);
   const BitImage on_white = drawn_on(1, draw, static_cast<std::uint8_t>(code), height);
   const int left = code % kTilesetColumns * kTiledTileWidth;
   const int top = code / kTilesetColumns * height;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < kTiledTileWidth; ++x) {
-      if (on_black.pixel(x, y) != on_white.pixel(x, y)) continue;
-      const std::size_t at = static_cast<std::size_t>(top + y) * kTilesetColumns * kTiledTileWidth + left + x;
-      pixels[at] = on_black.pixel(x, y) ? kOpaqueWhite : kOpaqueBlack;
+    std::uint8_t* out = &pixels[static_cast<std::size_t>(top + y) * kTilesetColumns * kTiledTileWidth + left];
+    for (int byte = 0; byte < kTiledTileWidth / 8; ++byte) {
+      const std::uint8_t black = on_black.row(y)[byte];
+      const auto drawn = static_cast<std::uint8_t>(~(black ^ on_white.row(y)[byte]));
+      for (int bit = 0; drawn != 0 && bit < 8; ++bit) {
+        const int mask = 0x80 >> bit;
+        if (drawn & mask) out[byte * 8 + bit] = (black & mask) ? kOpaqueWhite : kOpaqueBlack;
+      }
     }
   }
 }
