@@ -18,17 +18,14 @@ mkdir -m 700 runtime random plain
 
 for i in $(seq 2000); do head -c 931 /dev/urandom >"random/r$i"; done
 # A road along row 6 and 8 items with a move, a speed and an energy.
-plain_round() {
-  python3 -c '
-import sys
-i = int(sys.argv[1]); cells = [[0] * 7 for _ in range(133)]
-for c in range(19): cells[114 + c][0] = 1
-for k in range(8):
-    n = (i * 7 + k * 13) % 95 + 19
-    cells[n][2:6] = [10 + k, k % 13 + 1, k % 2, k + 1]
-sys.stdout.buffer.write(bytes(b for cell in cells for b in cell))' "$1"
-}
-for i in $(seq 2000); do plain_round "$i" >"plain/p$i"; done
+python3 -c '
+for i in range(1, 2001):
+    cells = [[0] * 7 for _ in range(133)]
+    for c in range(19): cells[114 + c][0] = 1
+    for k in range(8):
+        n = (i * 7 + k * 13) % 95 + 19
+        cells[n][2:6] = [10 + k, k % 13 + 1, k % 2, k + 1]
+    open("plain/p%d" % i, "wb").write(bytes(b for cell in cells for b in cell))'
 
 milliseconds() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 median_ms() {

@@ -1,6 +1,6 @@
 // roundtool's readers on any round file: show and check read it, export and
-// import carry it through JSON and back, and through both of Tiled's maps
-// in memory, and the bytes are also taken as a JSON document and as a map. Needs roundtool_lib linked: the fuzz build and the test
+// import carry it through JSON and back, and through a TMX map in memory,
+// and the bytes are also taken as a JSON document and as either map. Needs roundtool_lib linked: the fuzz build and the test
 // program link it when the tool is part of the build.
 #pragma once
 
@@ -33,19 +33,15 @@ inline std::string through_json(const std::filesystem::path& round, const std::f
   return difference.empty() ? "" : "export and import: the result " + difference;
 }
 
-// The cells of a round file through the text of each map and its reader.
-inline std::string through_maps(const RoundFileBytes& bytes) {
+// The cells of a round file through a TMX map and its reader. (The JSON
+// map's reader costs ten times as much under the sanitizers; the tests
+// carry hundreds of random rounds through both.)
+inline std::string through_map(const RoundFileBytes& bytes) {
   rounds::RoundData cells{};
   rounds::ApplyRoundBytes(bytes, cells);
-  for (const roundtool::MapFormat format : {roundtool::MapFormat::kTmj, roundtool::MapFormat::kTmx}) {
-    const std::string text = roundtool::map_text(cells, format);
-    const std::span<const std::uint8_t> map(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    const roundtool::TiledMap read = format == roundtool::MapFormat::kTmj
-                                         ? roundtool::read_tmj(roundtool::parse_document(map))
-                                         : roundtool::read_tmx(map);
-    if (roundtool::round_of_map(read) != cells) return "a map of Tiled gives another round";
-  }
-  return "";
+  const std::string text = roundtool::map_text(cells, roundtool::MapFormat::kTmx);
+  const std::span<const std::uint8_t> map(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  return roundtool::round_of_map(roundtool::read_tmx(map)) == cells ? "" : "a TMX map gives another round";
 }
 
 // Any bytes as a map of either kind: read, or refused with one line.
@@ -76,7 +72,7 @@ inline std::string roundtool_readers(std::span<const std::uint8_t> file) {
   if (std::string fault = through_json(input, folder / "tool-round", loaded_bytes({}, file)); !fault.empty()) {
     return fault;
   }
-  if (std::string fault = through_maps(loaded_bytes({}, file)); !fault.empty()) return fault;
+  if (std::string fault = through_map(loaded_bytes({}, file)); !fault.empty()) return fault;
   read_as_maps(file);
   const std::filesystem::path imported = folder / "tool-imported";
   std::filesystem::remove(imported);
