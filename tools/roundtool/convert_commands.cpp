@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A map of Tiled holds about 40 KB for a round of random bytes; what is
+// A map of Tiled holds about 65 KB for a round of random bytes; what is
 // left leaves room for what Tiled and other programs add.
 constexpr SizeLimit kMapLimit{4 << 20, "a round's map"};
 
