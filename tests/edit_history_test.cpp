@@ -80,7 +80,7 @@ TEST_F(EditHistoryTest, ForgetsOnlyWhenTheRoundIsNoLongerItsOwn) {
     SetUp();
     change_back(1, 1, 5);
     c.between();
-    EXPECT_EQ(history_.Undo().has_value(), !c.forgotten);
+    EXPECT_EQ(static_cast<bool>(history_.Undo()), !c.forgotten);
     EXPECT_EQ(rounds::rounddata[1][1].back, c.forgotten ? 5 : 0);
   }
 }

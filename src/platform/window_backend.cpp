@@ -64,8 +64,8 @@ class WindowBackend final : public Backend {
     SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
     x11::watch(window_);
     SDL_StartTextInput();
-    // The program never follows the pointer between presses: a moving
-    // mouse must not wake the editor.
+    // The program follows the pointer only while the main button is held
+    // (a drag): a mouse merely moving must not wake the editor.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     // Nothing is shown before the program's first picture: it comes within
     // milliseconds, and a black frame first would only delay it.
@@ -188,6 +188,10 @@ class WindowBackend final : public Backend {
         keys_.on_text(event.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        follow_motion_while_held(event.button);
+        [[fallthrough]];
+      case SDL_MOUSEMOTION:
       case SDL_MOUSEWHEEL:
         if (const auto pointer = pointer_input(event, window_)) pointers_.push_back(*pointer);
         break;
@@ -195,6 +199,11 @@ class WindowBackend final : public Backend {
         if (event.type == signal_event_) throw_if_end_signalled();
         break;
     }
+  }
+
+  static void follow_motion_while_held(const SDL_MouseButtonEvent& event) {
+    if (event.button != SDL_BUTTON_LEFT) return;
+    SDL_EventState(SDL_MOUSEMOTION, event.state == SDL_PRESSED ? SDL_ENABLE : SDL_IGNORE);
   }
 
   void handle_window_event(const SDL_WindowEvent& event) {
