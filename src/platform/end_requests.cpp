@@ -50,6 +50,8 @@ EndCause cause_of(int signal_number) {
       return EndCause::kHangUp;
     case SIGINT:
       return EndCause::kInterrupt;
+    case SIGQUIT:
+      return EndCause::kQuit;
     default:
       return EndCause::kTerminate;
   }
@@ -59,15 +61,23 @@ EndCause cause_of(int signal_number) {
 
 bool display_usable(EndCause cause) { return cause != EndCause::kDisplayLost; }
 
+sigset_t end_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal_number : kEndSignals) sigaddset(&set, signal_number);
+  return set;
+}
+
+void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 void watch_end_signals() {
+  ignore_file_size_signal();
   if (!open_wake_pipe()) return;  // then the signals keep their default
   struct sigaction action {};
   action.sa_handler = note_end_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
-    ::sigaction(signal_number, &action, nullptr);
-  }
+  for (const int signal_number : kEndSignals) ::sigaction(signal_number, &action, nullptr);
 }
 
 int end_signal_fd() { return wake_pipe[0]; }
@@ -85,9 +95,7 @@ void disown_end_requests_in_child() {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
-    ::sigaction(signal_number, &action, nullptr);
-  }
+  for (const int signal_number : kEndSignals) ::sigaction(signal_number, &action, nullptr);
 }
 
 void set_close_handler(std::function<bool()> handler) { close_handler() = std::move(handler); }

@@ -1,15 +1,23 @@
 // Requests to end the program that come from outside its menus: the
 // window's close button, the signals a desktop or a terminal sends (SIGTERM,
-// SIGHUP, SIGINT) and a display that went away. The program logic decides
+// SIGHUP, SIGINT, SIGQUIT) and a display that went away. The program logic decides
 // what happens to the round; the platform only tells it and waits.
 #pragma once
 
+#include <array>
+#include <csignal>
 #include <functional>
 #include <string>
 
 namespace platform {
 
-enum class EndCause { kTerminate, kHangUp, kInterrupt, kWindowGone, kDisplayLost };
+enum class EndCause { kTerminate, kHangUp, kInterrupt, kQuit, kWindowGone, kDisplayLost };
+
+// The signals a desktop or a terminal sends to end a program (Ctrl+C and
+// Ctrl+\ among them), all treated alike.
+inline constexpr std::array<int, 4> kEndSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// kEndSignals as a set, for a mask that holds them back.
+sigset_t end_signal_set();
 
 // Thrown by the key wait when the program must end now.
 struct ForcedEnd {
@@ -21,10 +29,15 @@ struct ForcedEnd {
 // confirmed quit; false once the connection to the display is gone.
 bool display_usable(EndCause cause);
 
-// Catches SIGTERM, SIGHUP and SIGINT from now on. Their handler only notes
-// the signal and writes one byte to a pipe, so that a key wait blocked on
-// that pipe wakes up; the key wait then throws ForcedEnd.
+// Catches kEndSignals from now on. Their handler only notes the signal and
+// writes one byte to a pipe, so that a key wait blocked on that pipe wakes
+// up; the key wait then throws ForcedEnd. SIGXFSZ is ignored as well
+// (ignore_file_size_signal).
 void watch_end_signals();
+// A write past the file size limit (ulimit -f) then fails with EFBIG, as a
+// full disk fails a write, instead of ending the program in the middle of a
+// save.
+void ignore_file_size_signal();
 // The pipe's end that turns readable once such a signal came; -1 before
 // watch_end_signals.
 int end_signal_fd();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/end_requests.h"
 #include "platform/file.h"
 #include "platform/posix_save_paths.h"
 
@@ -56,10 +57,7 @@ class ReadAhead : public ByteSource {
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
-      sigaddset(&ending, signal_number);
+    const sigset_t ending = end_signal_set();
     ::sigprocmask(SIG_BLOCK, &ending, &previous_);
   }
   ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }

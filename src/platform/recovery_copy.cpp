@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/files/quoted_name.h"
 
 namespace platform {
 namespace {
@@ -51,18 +52,18 @@ std::optional<std::string> write_in(const std::string& folder, const std::string
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!file) {
       if (errno == EEXIST) continue;
-      failure = folder + ": " + std::strerror(errno);
+      failure = quoted_name(folder) + ": " + std::strerror(errno);
       return std::nullopt;
     }
     if (write_whole(file, bytes)) {
       sync_folder(folder);
       return path;
     }
-    failure = path + ": " + std::strerror(errno);
+    failure = quoted_name(path) + ": " + std::strerror(errno);
     ::unlink(path.c_str());
     return std::nullopt;
   }
-  failure = folder + ": no free name for " + base + ".recovered";
+  failure = quoted_name(folder) + ": no free name for " + quoted_name(base + ".recovered");
   return std::nullopt;
 }
 
