@@ -1,0 +1,78 @@
+#include "platform/window/window_pointer.h"
+
+#include "platform/window/window_video.h"
+
+namespace platform {
+namespace {
+
+// Where the window's points and its surface's pixels differ (a scaled
+// desktop), the press is moved onto the surface the picture is drawn in.
+std::optional<PicturePoint> point_in_picture(SDL_Window* window, int window_x, int window_y) {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  if (!surface || width <= 0 || height <= 0) return std::nullopt;
+  const int surface_x = window_x * surface->w / width;
+  const int surface_y = window_y * surface->h / height;
+  return picture_point(place_picture(surface->w, surface->h), surface_x, surface_y);
+}
+
+bool shift_held() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+
+std::optional<Pointer> at_point(PointerKind kind, SDL_Window* window, int x, int y) {
+  const std::optional<PicturePoint> point = point_in_picture(window, x, y);
+  if (!point) return std::nullopt;
+  return Pointer{kind, point->x, point->y, 0, shift_held()};
+}
+
+std::optional<Pointer> press(const SDL_MouseButtonEvent& event, SDL_Window* window) {
+  // A third press of a quick series is a new click, not a second double.
+  if (event.button != SDL_BUTTON_LEFT || event.clicks > 2) return std::nullopt;
+  const PointerKind kind = event.clicks == 2 ? PointerKind::kDoublePress : PointerKind::kPress;
+  return at_point(kind, window, event.x, event.y);
+}
+
+// A drag or release off the picture (over the letterbox, or outside the
+// window while the button is held) still comes, at (-1, -1), so that a
+// stroke always learns where it went and that it ended.
+Pointer anywhere(PointerKind kind, SDL_Window* window, int x, int y) {
+  return at_point(kind, window, x, y).value_or(Pointer{kind, -1, -1, 0, shift_held()});
+}
+
+std::optional<Pointer> release(const SDL_MouseButtonEvent& event, SDL_Window* window) {
+  if (event.button != SDL_BUTTON_LEFT) return std::nullopt;
+  return anywhere(PointerKind::kRelease, window, event.x, event.y);
+}
+
+std::optional<Pointer> drag(const SDL_MouseMotionEvent& event, SDL_Window* window) {
+  if ((event.state & SDL_BUTTON_LMASK) == 0) return std::nullopt;
+  return anywhere(PointerKind::kDrag, window, event.x, event.y);
+}
+
+// Away from the user and to the left count as steps back.
+std::optional<Pointer> wheel(const SDL_MouseWheelEvent& event) {
+  const int flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+  const int steps = flip * (event.x - event.y);
+  if (steps == 0) return std::nullopt;
+  return Pointer{PointerKind::kWheel, 0, 0, steps, shift_held()};
+}
+
+}  // namespace
+
+std::optional<Pointer> pointer_input(const SDL_Event& event, SDL_Window* window) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      return press(event.button, window);
+    case SDL_MOUSEBUTTONUP:
+      return release(event.button, window);
+    case SDL_MOUSEMOTION:
+      return drag(event.motion, window);
+    case SDL_MOUSEWHEEL:
+      return wheel(event.wheel);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace platform
