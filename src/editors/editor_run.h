@@ -8,7 +8,7 @@
 
 #include "editors/editor_kind.h"
 #include "editors/palette.h"
-#include "platform/pointer.h"
+#include "platform/console/pointer.h"
 #include "round/grid.h"
 #include "round/round_regions.h"
 
