@@ -182,7 +182,11 @@ class WindowBackend final : public Backend {
         handle_window_event(event.window);
         break;
       case SDL_KEYDOWN:
+        shift_held_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
         handle_key(event.key.keysym);
+        break;
+      case SDL_KEYUP:
+        shift_held_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
         break;
       case SDL_TEXTINPUT:
         keys_.on_text(event.text.text);
@@ -193,7 +197,7 @@ class WindowBackend final : public Backend {
         [[fallthrough]];
       case SDL_MOUSEMOTION:
       case SDL_MOUSEWHEEL:
-        if (const auto pointer = pointer_input(event, window_)) pointers_.push_back(*pointer);
+        if (const auto pointer = pointer_input(event, window_, shift_held_)) pointers_.push_back(*pointer);
         break;
       default:
         if (event.type == signal_event_) throw_if_end_signalled();
@@ -241,6 +245,9 @@ class WindowBackend final : public Backend {
   SquareWave sound_;
   ConsoleKeys keys_;
   std::deque<Pointer> pointers_;
+  // As the key events handled so far left it: SDL's own state may already
+  // reflect keys queued after the pointer event at hand.
+  bool shift_held_ = false;
   Uint32 signal_event_ = static_cast<Uint32>(-1);
   SignalWaker signal_waker_;
 };

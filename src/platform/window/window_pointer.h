@@ -14,6 +14,8 @@
 namespace platform {
 
 // None for an event the program does not take, or a press on the letterbox.
-std::optional<Pointer> pointer_input(const SDL_Event& event, SDL_Window* window);
+// `shift`: whether a Shift key is held, as the key events before this one
+// left it.
+std::optional<Pointer> pointer_input(const SDL_Event& event, SDL_Window* window, bool shift);
 
 }  // namespace platform
