@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "editors/edit_history.h"
-#include "editors/window_title.h"
+#include "editors/editor_title.h"
+#include "platform/console/key_codes.h"
 #include "round/grid.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"
@@ -77,17 +78,16 @@ inline constexpr int kMoveLeft = '4';
 inline constexpr int kMoveRight = '6';
 inline constexpr int kPlace = '0';
 inline constexpr int kDelete = '.';
-inline constexpr int kLeave = 13;
-inline constexpr int kExtendedPrefix = 0;
-inline constexpr int kUndo = 26;  // Ctrl+Z; the original ignored it
-inline constexpr int kRedo = 25;  // Ctrl+Y
+inline constexpr int kLeave = platform::keys::kEnter;
+inline constexpr int kUndo = platform::keys::kCtrlZ;  // the original ignored it
+inline constexpr int kRedo = platform::keys::kCtrlY;
 // The region keys; the original ignored them too.
-inline constexpr int kMark = 11;      // Ctrl+K
-inline constexpr int kDropMark = 27;  // Esc
-inline constexpr int kCopy = 3;       // Ctrl+C
-inline constexpr int kCut = 24;       // Ctrl+X
-inline constexpr int kPaste = 22;     // Ctrl+V
-inline constexpr int kFill = 6;       // Ctrl+F
-inline constexpr int kMirror = 18;    // Ctrl+R
+inline constexpr int kMark = platform::keys::kCtrlK;
+inline constexpr int kDropMark = platform::keys::kEscape;
+inline constexpr int kCopy = platform::keys::kCtrlC;
+inline constexpr int kCut = platform::keys::kCtrlX;
+inline constexpr int kPaste = platform::keys::kCtrlV;
+inline constexpr int kFill = platform::keys::kCtrlF;
+inline constexpr int kMirror = platform::keys::kCtrlR;
 
 }  // namespace editors

@@ -4,6 +4,7 @@
 #include "editors/info_panel.h"
 #include "editors/palette.h"
 #include "shell/help_keys.h"
+#include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 #include "round/grid.h"
 
@@ -140,7 +141,7 @@ bool take_key(EditorRun& run, int key) {
     PlaceSlotAtFrame(run, false);
   } else if (key == kDelete) {
     erase_at_frame(run);
-  } else if (key == kExtendedPrefix) {
+  } else if (key == platform::keys::kExtendedPrefix) {
     run.strip.ChooseSlot(platform::getch());
   } else if (key == kUndo || key == kRedo) {
     step_history(run, key);
@@ -181,7 +182,7 @@ bool PlaceAgainAtFrame(EditorRun& run, const rounds::RoundCell& placed, bool joi
 }
 
 void RunEditor(const EditorKind& kind) {
-  const help::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
+  const shell::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
   EditorRun run(kind);
   run.strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);
   kind.frame(run.cursor.x, run.cursor.y);

@@ -11,6 +11,7 @@
 #include "editors/editor_loop.h"
 #include "editors/editor_run.h"
 #include "editors/palette.h"
+#include "platform/console/key_codes.h"
 
 namespace editors {
 namespace {
@@ -107,7 +108,7 @@ void double_press(EditorRun& run, const Pointer& pointer) {
 void FollowPointer(EditorRun& run, const Pointer& pointer) {
   switch (pointer.kind) {
     case PointerKind::kWheel: {
-      const int arrow = pointer.steps < 0 ? kLeftArrow : kRightArrow;
+      const int arrow = pointer.steps < 0 ? platform::keys::scan::kLeft : platform::keys::scan::kRight;
       for (int step = 0; step < std::abs(pointer.steps); ++step) run.strip.ChooseSlot(arrow);
       return;
     }
