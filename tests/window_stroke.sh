@@ -20,31 +20,9 @@ pictures=$(realpath "$2")
 # The window opens at scale 2 (1280 x 800) on this screen.
 start_xvfb 1600x1200
 
-readonly main_menu="1.file 2.edit 0.quit"
-readonly file_menu="1.load background 2.save background 0.quit"
-readonly edit_menu="1.background 2.item 0.quit"
-readonly quit_question="Are you sure? 0.Yes 1.No"
-# SDL counts two presses within half a second as a double click; separate
-# presses lie further apart than that.
-readonly kApart_s=0.6
+# shellcheck source=support/gestures.sh
+source "$(dirname "$0")/support/gestures.sh"
 
-answer_point() {
-  local prompt=$1 answer=$2 before
-  before=${prompt%%"$answer"*}
-  echo $((16 + 8 * ${#before} + 3)) 8
-}
-cell_point() { echo $((16 + 32 * $2 + 16)) $((18 + 56 * $1 + 4)); }
-slot_point() { echo $((32 * $1 + 16)) 384; }
-
-readonly scale=2
-move_to() {
-  timeout 5 xdotool mousemove --window "$window" $((scale * $1 + scale / 2)) $((scale * $2 + scale / 2))
-}
-click() {
-  move_to "$@"
-  timeout 5 xdotool click 1
-  sleep "$kApart_s"
-}
 hold_at() {
   move_to "$@"
   timeout 5 xdotool mousedown 1
@@ -56,46 +34,6 @@ let_go() {
 }
 shift_down() { timeout 5 xdotool keydown Shift_L; }
 shift_up() { timeout 5 xdotool keyup Shift_L; }
-type_keys() { timeout 20 xdotool key --delay 15 "$@"; }
-
-keys_so_far=""
-headless_run() {  # the key script in printf %b form; sets `status`, `headless_folder`
-  headless_folder=$(mktemp -d "$scratch/headless-XXXXXX")
-  cp -r "$pictures/." "$headless_folder/"
-  (cd "$headless_folder" && printf '%b' "$1" |
-    ROUNDEDIT_VIDEO=headless ROUNDEDIT_SCREEN="$headless_folder/screen.pbm" timeout 10 "$binary" \
-      >/dev/null 2>&1)
-  status=$?
-}
-
-# A gesture (the command words after the first two arguments) and the keys
-# it stands for; then the window must show their headless screen.
-step() {
-  local what=$1 keys=$2
-  shift 2
-  "$@"
-  keys_so_far+=$keys
-  headless_run "$keys_so_far"
-  read_window_size
-  convert -size "${window_width}x${window_height}" xc:black \
-    \( "$headless_folder/screen.pbm" -sample "$((100 * scale))%" \) -geometry +0+0 -composite \
-    "$scratch/expected.png"
-  if ! window_shows "$scratch/expected.png"; then
-    fail "$what: the window differs from the headless screen of its keys in" \
-      "$(pixels_differing "$scratch/shot.png" "$scratch/expected.png") pixels"
-    cp "$scratch/shot.png" "$scratch/failed-$failures.png"
-  fi
-}
-
-expect_title() {
-  local title=""
-  for _ in $(seq 50); do
-    title=$(timeout 5 xdotool getwindowname "$window" 2>/dev/null)
-    [ "$title" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the title is \"$title\", not \"$1\""
-}
 
 # The move keys from the background editor's first cell, (0, 0).
 moves_from_start() {

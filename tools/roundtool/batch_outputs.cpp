@@ -1,8 +1,10 @@
 #include "batch_outputs.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
+#include "round_source.h"
 #include "tool_error.h"
 
 namespace roundtool {
@@ -46,12 +48,31 @@ std::vector<BatchJob> PlanBatch(const BatchNaming& naming, const std::vector<std
   return jobs;
 }
 
-std::vector<fs::path> FoldersOf(const std::vector<BatchJob>& jobs) {
+namespace {
+
+// Where the outputs go, each folder once.
+std::vector<fs::path> folders_of(const std::vector<BatchJob>& jobs) {
   std::set<fs::path> folders;
   for (const BatchJob& job : jobs) {
     folders.insert(job.output.has_parent_path() ? job.output.parent_path() : ".");
   }
   return {folders.begin(), folders.end()};
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<BatchJob>& jobs, const std::function<void(const BatchJob&)>& each,
+             const std::function<void()>& before_error) {
+  const std::optional<BatchOfSaves> batch =
+      jobs.size() > 1 ? std::optional<BatchOfSaves>(std::in_place, folders_of(jobs)) : std::nullopt;
+  int status = each_of(jobs, each, before_error);
+  try {
+    if (batch) batch->sync();
+  } catch (const ToolError& error) {
+    report_error(error.what());
+    status = kExitError;
+  }
+  return status;
 }
 
 }  // namespace roundtool

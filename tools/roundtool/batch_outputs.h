@@ -33,7 +33,11 @@ struct BatchNaming {
 std::vector<BatchJob> PlanBatch(const BatchNaming& naming, const std::vector<std::string>& rounds,
                                 const OutputRules& rules);
 
-// Where the outputs go, each folder once.
-std::vector<std::filesystem::path> FoldersOf(const std::vector<BatchJob>& jobs);
+// `each` on every job: one that throws ToolError is told on one line (after
+// `before_error`) and the others still run. A batch of more than one syncs
+// once at its end; a single output is saved as the editor saves. kExitError
+// when any job or the sync failed.
+int RunBatch(const std::vector<BatchJob>& jobs, const std::function<void(const BatchJob&)>& each,
+             const std::function<void()>& before_error = {});
 
 }  // namespace roundtool

@@ -96,26 +96,15 @@ int run_render(const RenderOptions& options) {
   const OutputRules rules = output_rules(options);
   Renderer renderer(options, rules);
   const std::vector<BatchJob> jobs = plan_jobs(options, rounds_to_read(options.rounds, options.any_size), rules);
-  // A batch syncs once at its end; a single picture is saved as the
-  // editor saves.
-  const std::optional<BatchOfSaves> batch =
-      jobs.size() > 1 ? std::optional<BatchOfSaves>(std::in_place, FoldersOf(jobs)) : std::nullopt;
   ProgressBar progress(jobs.size());
   // One unreadable round in a batch spoils only its own picture.
-  int status = each_of(
+  return RunBatch(
       jobs,
       [&](const BatchJob& job) {
         progress.step();
         renderer.render(job);
       },
       [&] { progress.clear_line(); });
-  try {
-    if (batch) batch->sync();
-  } catch (const ToolError& error) {
-    report_error(error.what());
-    status = kExitError;
-  }
-  return status;
 }
 
 }  // namespace roundtool

@@ -1,7 +1,5 @@
 // mirror and shift: each round moved as a whole and saved as the editor
 // saves, 931 bytes.
-#include <optional>
-
 #include "batch_outputs.h"
 #include "commands.h"
 #include "file_io.h"
@@ -26,20 +24,11 @@ int run_transform(const TransformOptions& options, const Transform& transform) {
                            "written to"};
   const std::vector<BatchJob> jobs =
       PlanBatch(naming, rounds_to_read(options.rounds, options.any_size), rules);
-  const std::optional<BatchOfSaves> batch =
-      jobs.size() > 1 ? std::optional<BatchOfSaves>(std::in_place, FoldersOf(jobs)) : std::nullopt;
   // One unreadable round in a batch spoils only its own output.
-  int status = each_of(jobs, [&](const BatchJob& job) {
+  return RunBatch(jobs, [&](const BatchJob& job) {
     const rounds::RoundData moved = transform(read_round(job.round).cells);
     rules.save(job.output, [&] { return rounds::file_layer::save_round(job.output.string(), moved); });
   });
-  try {
-    if (batch) batch->sync();
-  } catch (const ToolError& error) {
-    report_error(error.what());
-    status = kExitError;
-  }
-  return status;
 }
 
 }  // namespace
