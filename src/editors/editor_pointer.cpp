@@ -6,7 +6,9 @@
 // press with Shift sets the mark at its cell, and the frame then follows the
 // held pointer, so that a Shift+drag marks a region. A press on a slot
 // selects it, and the wheel steps the slot as the arrows do.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "editors/editor_loop.h"
 #include "editors/editor_run.h"
