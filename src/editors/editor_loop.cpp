@@ -128,6 +128,27 @@ void erase_at_frame(EditorRun& run) {
   });
 }
 
+// Every key the loop acts on, and the whole keypad and the arrows, which
+// belong to the editors even where they do nothing. A key the loop comes to
+// act on belongs here too: the region keys among them.
+constexpr auto kEditorKeys = platform::KeySet{}
+                                 .plain('0', '9')
+                                 .plain(kDelete)
+                                 .plain(kLeave)
+                                 .plain(kUndo)
+                                 .plain(kRedo)
+                                 .plain(kMark)
+                                 .plain(kDropMark)
+                                 .plain(kCopy)
+                                 .plain(kCut)
+                                 .plain(kPaste)
+                                 .plain(kFill)
+                                 .plain(kMirror)
+                                 .extended(platform::keys::scan::kUp)
+                                 .extended(platform::keys::scan::kDown)
+                                 .extended(platform::keys::scan::kLeft)
+                                 .extended(platform::keys::scan::kRight);
+
 bool is_move(int key) {
   return key == kMoveUp || key == kMoveDown || key == kMoveLeft || key == kMoveRight;
 }
@@ -183,6 +204,7 @@ bool PlaceAgainAtFrame(EditorRun& run, const rounds::RoundCell& placed, bool joi
 
 void RunEditor(const EditorKind& kind) {
   const shell::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
+  const platform::ReaderKeys reader_keys(kEditorKeys);
   EditorRun run(kind);
   run.strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);
   kind.frame(run.cursor.x, run.cursor.y);
