@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "batch_outputs.h"
 #include "commands.h"
 #include "file_io.h"
 #include "json_document.h"
@@ -57,34 +58,41 @@ std::string text_of(const rounds::RoundData& cells, Form form) {
 
 struct ExportPlan {
   Form form = Form::kJson;
-  std::vector<FileJob> jobs;
-  std::optional<fs::path> folder;  // the batch's folder, made once the plan holds
+  bool batch = false;  // several rounds into the folder of -o
 };
 
-Form export_form(const ConvertOptions& options, bool into_folder) {
+Form export_form(const ConvertOptions& options, bool batch) {
   if (!options.format.empty()) return *form_named(options.format);
-  if (into_folder) return Form::kTmj;
+  if (batch) return Form::kTmj;
   return form_of_extension(options.output).value_or(Form::kJson);
 }
 
-ExportPlan plan_export(const ConvertOptions& options, const std::vector<std::string>& rounds) {
-  ExportPlan plan;
-  const bool into_folder = options.inputs.size() > 1;
-  if (into_folder && options.output.empty()) throw ToolError("several rounds are exported into a folder: give -o FOLDER");
-  plan.form = export_form(options, into_folder);
-  const bool to_stdout = options.output.empty() || options.output == "-";
-  if (to_stdout && plan.form != Form::kJson) {
+ExportPlan plan_export(const ConvertOptions& options) {
+  const bool batch = options.inputs.size() > 1;
+  if (batch && options.output.empty()) throw ToolError("several rounds are exported into a folder: give -o FOLDER");
+  const ExportPlan plan{export_form(options, batch), batch};
+  if (plan.form != Form::kJson && (options.output.empty() || options.output == "-")) {
     throw ToolError("a Tiled map is written to a file, with its tileset pictures beside it: give -o MAP.tmj or -o MAP.tmx");
   }
-  for (const std::string& round : rounds) {
-    const fs::path output = into_folder ? fs::path(options.output) / (fs::path(round).filename().string() +
-                                                                       kExtensions[static_cast<int>(plan.form)])
-                                        : fs::path(to_stdout ? "" : options.output);
-    plan.jobs.push_back({round, output});
-  }
-  if (into_folder) plan.folder = options.output;
-  refuse_shared_outputs(plan.jobs, "exported");
   return plan;
+}
+
+// A single output is the name given (none for standard output), as it was
+// before batches: even a folder's name, which the output rules refuse.
+std::vector<BatchJob> export_jobs(const ConvertOptions& options, const ExportPlan& plan,
+                                  const std::vector<std::string>& rounds, const OutputRules& rules) {
+  if (!plan.batch) {
+    const fs::path output = options.output == "-" ? "" : options.output;
+    if (!output.empty()) rules.check(output);
+    return {{options.inputs.front(), output}};
+  }
+  const char* extension = kExtensions[static_cast<int>(plan.form)];
+  const BatchNaming naming{options.output, options.inputs.size(), {},
+                           [extension](const std::string& round) {
+                             return fs::path(fs::path(round).filename().string() + extension);
+                           },
+                           "exported to"};
+  return PlanBatch(naming, rounds, rules);
 }
 
 struct SharedPicture {
@@ -112,31 +120,28 @@ void write_to_stdout(const std::string& text) {
   }
 }
 
-// Every output is checked before the first is written.
-void check_outputs(const OutputRules& rules, const ExportPlan& plan, const std::vector<SharedPicture>& pictures) {
+// No map may take a picture's place, and a picture that holds other bytes
+// already is replaced only as any output is.
+void check_pictures(const OutputRules& rules, const std::vector<SharedPicture>& pictures,
+                    const std::vector<BatchJob>& maps) {
   for (const SharedPicture& picture : pictures) {
-    for (const FileJob& job : plan.jobs) {
-      if (job.output.lexically_normal() == picture.path.lexically_normal()) {
-        throw ToolError("cannot write " + job.output.string() + ": it is the map's tileset picture");
+    for (const BatchJob& map : maps) {
+      if (map.output.lexically_normal() == picture.path.lexically_normal()) {
+        throw ToolError("cannot write " + map.output.string() + ": it is the map's tileset picture");
       }
     }
     if (!OutputRules::holds(picture.path, picture.png)) rules.check(picture.path);
   }
-  for (const FileJob& job : plan.jobs) {
-    if (!job.output.empty()) rules.check(job.output);
-  }
 }
 
-// An unreadable input in a batch spoils only its own output; a batch
-// leaves the syncing to its end. A single file's error ends the command.
-int run_jobs(const std::vector<FileJob>& jobs, const std::optional<fs::path>& folder,
-             const std::function<void(const FileJob&)>& each) {
-  if (!folder) {
-    for (const FileJob& job : jobs) each(job);
+// A single file's error ends the command; a batch tells each error and
+// goes on.
+int run_jobs(const std::vector<BatchJob>& jobs, bool batch, const std::function<void(const BatchJob&)>& each) {
+  if (!batch) {
+    for (const BatchJob& job : jobs) each(job);
     return kExitOk;
   }
-  const BatchOfSaves batch({*folder});
-  return batch.synced(each_of(jobs, each));
+  return RunBatch(jobs, each);
 }
 
 // ----- import -----
@@ -168,25 +173,27 @@ std::string round_name(const std::string& input) {
   return form_of_extension(name) ? name.stem().string() : name.string();
 }
 
-std::vector<FileJob> plan_import(const ConvertOptions& options) {
-  const bool into_folder = options.inputs.size() > 1;
-  std::vector<FileJob> jobs;
-  for (const std::string& input : options.inputs) {
-    if (into_folder && input == "-") throw ToolError("standard input (-) is read only as the one input");
-    jobs.push_back({input, into_folder ? fs::path(options.output) / round_name(input) : fs::path(options.output)});
+std::vector<BatchJob> import_jobs(const ConvertOptions& options, const OutputRules& rules) {
+  if (options.inputs.size() == 1) {
+    rules.check(options.output);
+    return {{options.inputs.front(), options.output}};
   }
-  refuse_shared_outputs(jobs, "imported");
-  return jobs;
+  for (const std::string& input : options.inputs) {
+    if (input == "-") throw ToolError("standard input (-) is read only as the one input");
+  }
+  const BatchNaming naming{options.output, options.inputs.size(), {},
+                           [](const std::string& input) { return fs::path(round_name(input)); }, "imported to"};
+  return PlanBatch(naming, options.inputs, rules);
 }
 
-void import_one(const FileJob& job, const OutputRules& rules) {
-  const bool json_form = form_of_extension(job.input) == Form::kJson || job.input == "-";
-  const std::vector<std::uint8_t> bytes = read_whole_file(job.input, json_form ? kJsonLimit : kMapLimit);
+void import_one(const BatchJob& job, const OutputRules& rules) {
+  const bool json_form = form_of_extension(job.round) == Form::kJson || job.round == "-";
+  const std::vector<std::uint8_t> bytes = read_whole_file(job.round, json_form ? kJsonLimit : kMapLimit);
   rounds::RoundData cells{};
   try {
-    cells = cells_of_document(job.input, bytes);
+    cells = cells_of_document(job.round, bytes);
   } catch (const ToolError& refusal) {
-    throw ToolError(job.input + ": " + refusal.what());
+    throw ToolError(job.round + ": " + refusal.what());
   }
   // The editor's own save.
   rules.save(job.output, [&] { return rounds::file_layer::save_round(job.output.string(), cells); });
@@ -199,19 +206,20 @@ int run_export(const ConvertOptions& options) {
     throw ToolError("--format " + options.format + ": not json, tmj or tmx");
   }
   const OutputRules rules = export_rules(options);
+  const ExportPlan plan = plan_export(options);
   const std::vector<std::string> rounds = rounds_to_read(options.inputs, options.any_size);
-  const ExportPlan plan = plan_export(options, rounds);
+  const std::vector<BatchJob> jobs = export_jobs(options, plan, rounds, rules);
   std::vector<SharedPicture> pictures;
-  if (plan.form != Form::kJson && !plan.jobs.empty()) {
-    pictures = tileset_pictures_for(plan.folder.value_or(plan.jobs.front().output.parent_path()), options.assets);
+  if (plan.form != Form::kJson) {
+    pictures = tileset_pictures_for(plan.batch ? fs::path(options.output) : fs::path(options.output).parent_path(),
+                                    options.assets);
+    check_pictures(rules, pictures, jobs);
   }
-  check_outputs(rules, plan, pictures);
-  if (plan.folder) make_folder(*plan.folder);
   for (const SharedPicture& picture : pictures) {
     if (!OutputRules::holds(picture.path, picture.png)) rules.write(picture.path, picture.png);
   }
-  return run_jobs(plan.jobs, plan.folder, [&](const FileJob& job) {
-    const std::string text = text_of(read_round(job.input).cells, plan.form);
+  return run_jobs(jobs, plan.batch, [&](const BatchJob& job) {
+    const std::string text = text_of(read_round(job.round).cells, plan.form);
     if (job.output.empty()) {
       write_to_stdout(text);
     } else {
@@ -223,12 +231,8 @@ int run_export(const ConvertOptions& options) {
 int run_import(const ConvertOptions& options) {
   OutputRules rules(options.force);
   for (const std::string& input : options.inputs) rules.add_input(input);
-  const std::vector<FileJob> jobs = plan_import(options);
-  for (const FileJob& job : jobs) rules.check(job.output);
-  const bool into_folder = options.inputs.size() > 1;
-  if (into_folder) make_folder(options.output);
-  return run_jobs(jobs, into_folder ? std::optional<fs::path>(options.output) : std::nullopt,
-                  [&](const FileJob& job) { import_one(job, rules); });
+  const std::vector<BatchJob> jobs = import_jobs(options, rules);
+  return run_jobs(jobs, options.inputs.size() > 1, [&](const BatchJob& job) { import_one(job, rules); });
 }
 
 int run_export(const std::string& round, const std::string& output, bool force) {

@@ -8,7 +8,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <string>
 #include <system_error>
 
@@ -139,21 +138,6 @@ void make_folder(const fs::path& folder) {
   }
 }
 
-void refuse_shared_outputs(const std::vector<FileJob>& jobs, const char* done) {
-  std::map<fs::path, const std::string*> owner;
-  for (const FileJob& job : jobs) {
-    const auto [at, fresh] = owner.emplace(job.output.lexically_normal(), &job.input);
-    if (!fresh) {
-      throw ToolError(*at->second + " and " + job.input + " would both be " + done + " to " + job.output.string());
-    }
-  }
-}
-
-bool is_folder(const fs::path& path) {
-  std::error_code ignored;
-  return fs::is_directory(path, ignored);
-}
-
 bool OutputRules::holds(const fs::path& output, std::span<const std::uint8_t> bytes) {
   return holds_already(output, bytes);
 }
@@ -206,16 +190,6 @@ void BatchOfSaves::sync() const {
       throw ToolError("cannot write the files in " + folder.string() + ": " + std::strerror(errno));
     }
   }
-}
-
-int BatchOfSaves::synced(int status) const {
-  try {
-    sync();
-  } catch (const ToolError& error) {
-    report_error(error.what());
-    return kExitError;
-  }
-  return status;
 }
 
 }  // namespace roundtool

@@ -55,19 +55,6 @@ std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, con
 // when it cannot be made or is something else.
 void make_folder(const std::filesystem::path& folder);
 
-// One input of a batch and the file made from it.
-struct FileJob {
-  std::string input;
-  std::filesystem::path output;
-};
-
-// Throws ToolError when two inputs (of one name, from two folders) would
-// overwrite each other's output: "a/r and b/r would both be rendered to
-// out/r.png", with `done` "rendered".
-void refuse_shared_outputs(const std::vector<FileJob>& jobs, const char* done);
-
-bool is_folder(const std::filesystem::path& path);
-
 // What one command may write over, and the writing itself.
 class OutputRules {
  public:
@@ -117,9 +104,6 @@ class BatchOfSaves {
 
   // Throws ToolError when the system reports a write it could not make.
   void sync() const;
-  // The batch's status after sync(): `status`, or kExitError with the
-  // line told when the sync fails.
-  int synced(int status) const;
 
  private:
   std::vector<std::filesystem::path> folders_;

@@ -1,10 +1,9 @@
 // render: the round view of each file as the editor's load draws it, on a
 // black screen, as PNG.
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 
+#include "batch_outputs.h"
 #include "bit_image.h"
 #include "commands.h"
 #include "file_io.h"
@@ -28,26 +27,12 @@ constexpr int kCellsBottom = rounds::lower_block_y(rounds::kRows - 1) + rounds::
 
 fs::path png_name(const std::string& round) { return fs::path(round).filename().string() + ".png"; }
 
-fs::path output_for(const std::string& round, const RenderOptions& options, bool into_folder) {
-  if (options.output.empty()) return round + ".png";
-  if (into_folder) return fs::path(options.output) / png_name(round);
-  return options.output;
-}
-
-// Every picture's place is checked before anything is drawn, so a refusal
-// leaves the disk as it was.
-std::vector<FileJob> plan_jobs(const RenderOptions& options, const std::vector<std::string>& rounds,
-                                 const OutputRules& rules) {
-  const bool into_folder =
-      !options.output.empty() && (options.rounds.size() > 1 || is_folder(options.output));
-  std::vector<FileJob> jobs;
-  for (const std::string& round : rounds) {
-    jobs.push_back({round, output_for(round, options, into_folder)});
-  }
-  refuse_shared_outputs(jobs, "rendered");
-  for (const FileJob& job : jobs) rules.check(job.output);
-  if (into_folder) make_folder(options.output);
-  return jobs;
+std::vector<BatchJob> plan_jobs(const RenderOptions& options, const std::vector<std::string>& rounds,
+                                const OutputRules& rules) {
+  const BatchNaming naming{options.output, options.rounds.size(),
+                           [](const std::string& round) { return fs::path(round + ".png"); },
+                           png_name, "rendered to"};
+  return PlanBatch(naming, rounds, rules);
 }
 
 // The rounds and the picture files are the inputs that no picture may
@@ -57,13 +42,6 @@ OutputRules output_rules(const RenderOptions& options) {
   for (const std::string& round : options.rounds) rules.add_input(round);
   for (const PictureFile* file : kPictureFiles) rules.add_input(fs::path(options.assets) / file->name);
   return rules;
-}
-
-// Where the pictures go, each folder once.
-std::vector<fs::path> folders_of(const std::vector<FileJob>& jobs) {
-  std::set<fs::path> folders;
-  for (const FileJob& job : jobs) folders.insert(job.output.has_parent_path() ? job.output.parent_path() : ".");
-  return {folders.begin(), folders.end()};
 }
 
 // The faint cell lines: each column's left edge, each row's top, and the
@@ -97,10 +75,10 @@ class Renderer {
     if (options.grid) grid_ = picture_of(grid_lines(), options);
   }
 
-  void render(const FileJob& job) {
+  void render(const BatchJob& job) {
     platform::Framebuffer& screen = platform::screen();
     screen.clear();
-    read_round(job.input);
+    read_round(job.round);
     rounds::OutBackground();
     const BitImage view = picture_of(screen, options_);
     rules_.write(job.output, encode_png(view, grid_ ? &*grid_ : nullptr));
@@ -117,21 +95,16 @@ class Renderer {
 int run_render(const RenderOptions& options) {
   const OutputRules rules = output_rules(options);
   Renderer renderer(options, rules);
-  const std::vector<FileJob> jobs = plan_jobs(options, rounds_to_read(options.rounds, options.any_size), rules);
-  // A batch syncs once at its end; a single picture is saved as the
-  // editor saves.
-  const std::optional<BatchOfSaves> batch =
-      jobs.size() > 1 ? std::optional<BatchOfSaves>(std::in_place, folders_of(jobs)) : std::nullopt;
+  const std::vector<BatchJob> jobs = plan_jobs(options, rounds_to_read(options.rounds, options.any_size), rules);
   ProgressBar progress(jobs.size());
   // One unreadable round in a batch spoils only its own picture.
-  const int status = each_of(
+  return RunBatch(
       jobs,
-      [&](const FileJob& job) {
+      [&](const BatchJob& job) {
         progress.step();
         renderer.render(job);
       },
       [&] { progress.clear_line(); });
-  return batch ? batch->synced(status) : status;
 }
 
 }  // namespace roundtool
