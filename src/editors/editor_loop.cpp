@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "editors/palette.h"
-#include "shell/help_keys.h"
+#include "platform/console/ignored_keys.h"
 #include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 #include "round/grid.h"
@@ -133,7 +133,7 @@ Cursor follow_pointer(const EditorKind& kind, Cursor cursor, PaletteStrip& strip
 }  // namespace
 
 void RunEditor(const EditorKind& kind) {
-  const shell::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
+  const platform::ReaderIgnoresF1 f1_free;  // its slot choice ignores F1's scan code
   PaletteStrip strip;
   strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);
   Cursor cursor{kind.bounds.least_x, kind.bounds.least_y};

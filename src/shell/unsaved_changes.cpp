@@ -79,6 +79,7 @@ int KeepUnsavedRound(int status_if_saved) {
 
 void GuardUnsavedChanges() {
   platform::set_close_handler(ConfirmClose);
+  platform::set_unsaved_work_check(rounds::HasUnsavedChanges);
   platform::set_last_words([](platform::EndCause cause) {
     return KeepUnsavedRound(platform::display_usable(cause) ? kExitQuit : kExitNoDisplay);
   });
