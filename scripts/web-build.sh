@@ -29,6 +29,6 @@ emcmake cmake -S . -B "$browser" -DCMAKE_BUILD_TYPE=Release -DROUNDEDIT_TESTS=OF
 cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 
 mkdir -p "$out"
-cp web/index.html web/page.js web/page.css "$out/"
+cp web/*.html web/*.js web/*.css "$out/"
 cp "$browser"/roundedit.js "$browser"/roundedit.wasm "$browser"/roundedit.data "$out/"
 echo "The editor's web site is in $out"

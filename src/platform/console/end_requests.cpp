@@ -20,11 +20,6 @@ std::function<bool()>& close_handler() {
   return handler;
 }
 
-std::function<bool()>& unsaved_work_check() {
-  static std::function<bool()> check;
-  return check;
-}
-
 std::function<int(EndCause)>& last_words() {
   static std::function<int(EndCause)> handler;
   return handler;
@@ -106,10 +101,6 @@ void disown_end_requests_in_child() {
 void set_close_handler(std::function<bool()> handler) { close_handler() = std::move(handler); }
 
 bool close_confirmed() { return !close_handler() || close_handler()(); }
-
-void set_unsaved_work_check(std::function<bool()> check) { unsaved_work_check() = std::move(check); }
-
-bool holds_unsaved_work() { return unsaved_work_check() && unsaved_work_check()(); }
 
 void set_last_words(std::function<int(EndCause)> handler) { last_words() = std::move(handler); }
 

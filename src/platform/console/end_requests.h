@@ -53,12 +53,6 @@ EndCause end_signal_cause();
 void set_close_handler(std::function<bool()> handler);
 bool close_confirmed();
 
-// Whether ending now would lose work the program holds, for a host that asks
-// before it lets the program go (the page, before it is left). Without a
-// check nothing is lost.
-void set_unsaved_work_check(std::function<bool()> check);
-bool holds_unsaved_work();
-
 // The program's last words when it is ended where no exception can travel
 // (inside a display library's callback): keeps what must not be lost and
 // gives the exit status. Without a handler, `status_if_unhandled`.
