@@ -3,7 +3,7 @@
 # the layout below is fixed whatever the prefix: bin/ beside share/.
 set(ROUNDEDIT_DATA_DIR share/roundedit)
 
-set(roundedit_install_folders bin ${ROUNDEDIT_DATA_DIR} share/man/man1 share/applications)
+set(roundedit_install_folders bin ${ROUNDEDIT_DATA_DIR}/tiled share/man/man1 share/applications)
 foreach(size IN LISTS ROUNDEDIT_ICON_SIZES)
   list(APPEND roundedit_install_folders share/icons/hicolor/${size}x${size}/apps)
 endforeach()
@@ -25,6 +25,8 @@ install(TARGETS roundedit roundtool RUNTIME DESTINATION bin)
 install(FILES ${CMAKE_BINARY_DIR}/work/title ${CMAKE_BINARY_DIR}/work/back.fnt
               ${CMAKE_BINARY_DIR}/work/item.fnt
         DESTINATION ${ROUNDEDIT_DATA_DIR})
+# Tiled's extension for round files; it runs the roundtool of ../../../bin.
+install(FILES tools/roundtool/tiled/roundedit.js DESTINATION ${ROUNDEDIT_DATA_DIR}/tiled)
 install(FILES docs/roundedit.1 docs/roundtool.1 DESTINATION share/man/man1)
 install(FILES data/roundedit.desktop DESTINATION share/applications)
 foreach(size IN LISTS ROUNDEDIT_ICON_SIZES)
@@ -50,5 +52,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "roundedit developers <roundedit@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libsdl2-2.0-0 (>= 2.26), libpng16-16")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libsdl2-2.0-0 (>= 2.26), libpng16-16, zlib1g, libpugixml1v5")
 include(CPack)

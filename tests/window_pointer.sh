@@ -14,43 +14,14 @@ set -u
 
 # shellcheck source=support/xvfb.sh
 source "$(dirname "$0")/support/xvfb.sh"
-# shellcheck source=support/gestures.sh
-source "$(dirname "$0")/support/gestures.sh"
 require_tools Xvfb xdotool xwininfo import compare convert
 binary=$(realpath "$1")
 pictures=$(realpath "$2")
 # The window opens at scale 2 (1280 x 800) on this screen.
 start_xvfb 1600x1200
 
-# ---------------------------------------------------------------------------
-# The headless screen for keys so far, at the window's scale.
-
-keys_so_far=""
-headless_run() {  # the key script in printf %b form; sets `status`, `headless_folder`
-  headless_folder=$(mktemp -d "$scratch/headless-XXXXXX")
-  cp -r "$pictures/." "$headless_folder/"
-  (cd "$headless_folder" && printf '%b' "$1" |
-    ROUNDEDIT_VIDEO=headless ROUNDEDIT_SCREEN="$headless_folder/screen.pbm" timeout 10 "$binary" \
-      >/dev/null 2>&1)
-  status=$?
-}
-
-# A gesture (the command words after the first two arguments) and the keys
-# it stands for; then the window must show their headless screen.
-step() {
-  local what=$1 keys=$2
-  shift 2
-  "$@"
-  keys_so_far+=$keys
-  headless_run "$keys_so_far"
-  read_window_size
-  picture_in_window "$headless_folder/screen.pbm" "$scratch/expected.png"
-  if ! window_shows "$scratch/expected.png"; then
-    fail "$what: the window differs from the headless screen of its keys in" \
-      "$(pixels_differing "$scratch/shot.png" "$scratch/expected.png") pixels"
-    cp "$scratch/shot.png" "$scratch/failed-$failures.png"
-  fi
-}
+# shellcheck source=support/gestures.sh
+source "$(dirname "$0")/support/gestures.sh"
 
 mkdir "$scratch/window"
 cp -r "$pictures/." "$scratch/window/"

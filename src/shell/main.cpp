@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/console/select_backend.h"
 #include "platform/console/services.h"
 #include "platform/console/session_recording.h"
 #include "shell/command_line.h"

@@ -160,17 +160,6 @@ expect_exit_0() {
   fi
 }
 
-# Polls the window's title (5 s at most) until it is the one given.
-expect_title() {
-  local title=""
-  for _ in $(seq 50); do
-    title=$(timeout 5 xdotool getwindowname "$window" 2>/dev/null)
-    [ "$title" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the title is \"$title\", not \"$1\""
-}
-
 # Sets $window_width and $window_height to the size of the window's inside.
 # shellcheck disable=SC2034  # read by the tests
 read_window_size() {

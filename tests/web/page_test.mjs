@@ -193,10 +193,11 @@ describe('the page', () => {
       ['6', 'Numpad6', []], ['0', 'Numpad0', []], ['.', 'NumpadDecimal', []], ['8', 'Numpad8', []],
       ['ArrowRight', 'ArrowRight', []], ['ArrowRight', 'ArrowRight', ['ctrl']],
     ]);
+    // Ctrl+F, Ctrl+C and Ctrl+V are the editors' region keys: fill, copy, paste.
     assert.deepEqual(inEditor.filter(([, prevented]) => prevented).map(([key]) => key),
-                     ['z ctrl', 'y ctrl', '6', '0', '.', '8', 'ArrowRight']);
+                     ['f ctrl', 'c ctrl', 'v ctrl', 'z ctrl', 'y ctrl', '6', '0', '.', '8', 'ArrowRight']);
     await settled(page);
-    const codes = '\b' + enter('2') + enter('1') + '\x1a\x19' + '60.8' + right(1);
+    const codes = '\b' + enter('2') + enter('1') + '\x06\x03\x16' + '\x1a\x19' + '60.8' + right(1);
     await assertScreen(page, native(codes).screen, 'taken_keys_in_the_editor');
     assert.deepEqual(page.errors, []);
     await context.close();

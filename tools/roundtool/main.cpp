@@ -38,6 +38,7 @@ constexpr const char* kAnySizeHelp =
 
 struct Arguments {
   RenderOptions render;
+  ConvertOptions convert;
   std::string round;
   std::string other_round;
   std::string output;
@@ -46,6 +47,9 @@ struct Arguments {
   bool cells = false;
   bool force = false;
   bool any_size = false;
+  TransformOptions transform;
+  int rows = 0;
+  int columns = 0;
 };
 
 // A full disk or a closed pipe behind standard output must not pass for
@@ -70,6 +74,7 @@ class CommandLine {
     add_export();
     add_import();
     add_pictures();
+    add_transforms();
     // After the subcommands, which would otherwise take it over.
     app_.footer(kToolStatus);
   }
@@ -134,21 +139,34 @@ class CommandLine {
   }
 
   void add_export() {
-    CLI::App* exporter = app_.add_subcommand("export", "Writes a round as JSON.");
-    exporter->add_option("ROUND", args_.round, "Round file")->required();
-    exporter->add_option("-o,--output", args_.output, "JSON file (default: standard output)");
-    exporter->add_flag("--force", args_.force, kForceHelp);
+    CLI::App* exporter = app_.add_subcommand(
+        "export", "Writes a round as JSON, or as a map of Tiled (.tmj, .tmx) with its tileset pictures.");
+    exporter->add_option("ROUND", args_.convert.inputs, "Round files")->required();
+    exporter->add_option("-o,--output", args_.convert.output,
+                         "The file for one round: .tmj or .tmx a map of Tiled, else JSON (default: JSON on "
+                         "standard output); a folder that receives NAME.tmj for each of several");
+    exporter->add_option("--format", args_.convert.format, "json, tmj or tmx, whatever the output's name")
+        ->check(CLI::IsMember({"json", "tmj", "tmx"}));
+    exporter->add_option("--assets", args_.convert.assets,
+                         "Folder of back.fnt and item.fnt for the tileset pictures; a missing file is taken "
+                         "from the bundled artwork (default: the current folder)");
+    exporter->add_flag("--force", args_.convert.force, kForceHelp);
+    exporter->add_flag("--any-size", args_.convert.any_size, kAnySizeHelp);
     exporter->footer(footer(kDoneStatus, Cells::kNamed));
-    exporter->callback([this] { status_ = run_export(args_.round, args_.output, args_.force); });
+    exporter->callback([this] { status_ = run_export(args_.convert); });
   }
 
   void add_import() {
-    CLI::App* importer = app_.add_subcommand("import", "Makes a round file from its JSON form.");
-    importer->add_option("JSON", args_.round, "JSON file, - for standard input")->required();
-    importer->add_option("-o,--output", args_.output, "Round file to write")->required();
-    importer->add_flag("--force", args_.force, kForceHelp);
+    CLI::App* importer = app_.add_subcommand(
+        "import", "Makes a round file from its JSON form or from a map of Tiled (.tmj, .tmx).");
+    importer->add_option("MAP", args_.convert.inputs, "JSON, .tmj or .tmx files, - for standard input")->required();
+    importer->add_option("-o,--output", args_.convert.output,
+                         "Round file to write; a folder that receives NAME for each of several "
+                         "(NAME.tmj gives NAME)")
+        ->required();
+    importer->add_flag("--force", args_.convert.force, kForceHelp);
     importer->footer(footer(kDoneStatus, Cells::kNamed));
-    importer->callback([this] { status_ = run_import(args_.round, args_.output, args_.force); });
+    importer->callback([this] { status_ = run_import(args_.convert); });
   }
 
   void add_pictures() {
@@ -169,6 +187,31 @@ class CommandLine {
     pack->add_option("-o,--output", args_.output, "Folder for the picture files")->required();
     pack->add_flag("--force", args_.force, kForceHelp);
     pack->callback([this] { status_ = run_pictures_pack(args_.round, args_.output, args_.force); });
+  }
+
+  CLI::App* add_transform(const char* name, const char* description) {
+    CLI::App* command = app_.add_subcommand(name, description);
+    command->add_option("ROUND", args_.transform.rounds, "Round files")->required();
+    command->add_option("-o,--output", args_.transform.output,
+                        "The round file for one round, or a folder that receives a file of the "
+                        "same name for each")
+        ->required();
+    command->add_flag("--force", args_.transform.force, kForceHelp);
+    command->add_flag("--any-size", args_.transform.any_size, kAnySizeHelp);
+    return command;
+  }
+
+  void add_transforms() {
+    CLI::App* mirror = add_transform(
+        "mirror", "Mirrors each round left to right; a first move of 0 (left) becomes 1 (right) and 1 becomes 0.");
+    mirror->footer(kDoneStatus);
+    mirror->callback([this] { status_ = run_mirror(args_.transform); });
+    CLI::App* shift = add_transform(
+        "shift", "Moves every cell of each round by whole rows and columns; cells pushed past an edge are dropped, those coming in are empty.");
+    shift->add_option("--rows", args_.rows, "Rows down (negative: up)");
+    shift->add_option("--columns", args_.columns, "Columns right (negative: left)");
+    shift->footer(kDoneStatus);
+    shift->callback([this] { status_ = run_shift(args_.transform, args_.rows, args_.columns); });
   }
 
   // The deepest subcommand named so far, for the hint after an error.

@@ -1,28 +1,14 @@
+#include "platform/console/select_backend.h"
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "platform/console/session_recording.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/console/services.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/browser/browser_backend.h"
-#else
-#include "platform/window/window_backend.h"
-#endif
+#include "platform/console/session_recording.h"
 
 namespace platform {
 namespace {
-
-// The backend that shows the editor to a person: the page in the WebAssembly
-// build, the window everywhere else.
-std::unique_ptr<Backend> make_interactive_backend() {
-#ifdef __EMSCRIPTEN__
-  return make_browser_backend();
-#else
-  return make_window_backend();
-#endif
-}
 
 // Whether ROUNDEDIT_VIDEO asks for the headless mode (or else the window).
 bool headless_chosen() {
@@ -38,12 +24,12 @@ bool headless_chosen() {
 
 std::unique_ptr<Backend> make_backend_from_environment() {
   constexpr int kStandardInput = 0;
-  if (headless_chosen()) return std::make_unique<HeadlessBackend>(kStandardInput);
+  if (headless_chosen()) return make_headless_backend(kStandardInput);
   return make_interactive_backend();
 }
 
 std::unique_ptr<Backend> make_replay_backend_from_environment(std::vector<std::uint8_t> inputs) {
-  if (headless_chosen()) return std::make_unique<HeadlessBackend>(std::span<const std::uint8_t>(inputs));
+  if (headless_chosen()) return make_headless_backend(std::span<const std::uint8_t>(inputs));
   return make_paced_replay_backend(make_interactive_backend(), std::move(inputs));
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/console/end_requests.h"
+#include "platform/console/select_backend.h"
 #include "platform/console/services.h"
 
 namespace platform {
@@ -83,6 +84,14 @@ DialogAnswer HeadlessBackend::ask(const Dialog&) {
   const DialogAnswer answer = reply->answer;
   decoder_.next();
   return answer;
+}
+
+std::unique_ptr<Backend> make_headless_backend(int key_fd) {
+  return std::make_unique<HeadlessBackend>(key_fd);
+}
+
+std::unique_ptr<Backend> make_headless_backend(std::span<const std::uint8_t> script) {
+  return std::make_unique<HeadlessBackend>(script);
 }
 
 }  // namespace platform
