@@ -71,7 +71,8 @@ fi
 env -u WAYLAND_DISPLAY -u ROUNDEDIT_VIDEO DISPLAY=:987 \
   timeout 10 "$binary" </dev/null >/dev/null 2>"$scratch/nodisplay.err"
 status=$?
-said=$(cat "$scratch/nodisplay.err")
+# The first line: a sanitizer build may add its report of suppressed leaks.
+said=$(head -n1 "$scratch/nodisplay.err")
 if [ "$status" -ne 2 ] || [[ "$said" != 'roundedit: cannot open a window on the display ":987" ('*")$way_out" ]]; then
   fail "with a display that is not there: status $status, standard error \"$said\""
 fi
