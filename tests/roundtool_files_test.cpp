@@ -177,6 +177,70 @@ TEST(RoundtoolOutputs, ReplacingFollowsLinksAndKeepsTheMode) {
   }
 }
 
+// --force replaces: every writing command, given an output that is there
+// already, writes the same bytes a first run writes.
+TEST(RoundtoolOutputs, ForceReplacesTheOutputOfEveryWritingCommand) {
+  struct Writer {
+    std::vector<std::string> args;
+    std::string output;  // the file checked, below the folder
+  };
+  const std::vector<Writer> writers{
+      {{"export", "r", "-o", "out/o"}, "out/o"},
+      {{"import", "r.json", "-o", "out/o"}, "out/o"},
+      {{"render", "r", "-o", "out/o"}, "out/o"},
+      {{"pictures", "unpack", "-o", "out"}, "out/back.png"},
+      {{"pictures", "pack", "art", "-o", "out"}, "out/item.fnt"},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.args.front() + " " + writer.args[1]);
+    const WorkDir dir;
+    dir.write("r", kRound);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+    ASSERT_EQ(run_tool(dir.path(), {"pictures", "unpack", "-o", "art"}).status, 0);
+    fs::create_directory(dir.file("out"));
+    ASSERT_EQ(run_tool(dir.path(), writer.args).status, 0);
+    const Bytes first = dir.read(writer.output);
+    dir.write(writer.output, Bytes{1, 2});
+    std::vector<std::string> forced = writer.args;
+    forced.push_back("--force");
+    const ToolRun run = run_tool(dir.path(), forced);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.read(writer.output), first);
+    EXPECT_FALSE(has_hidden_files(dir.path()));
+  }
+}
+
+// Standard output is a stream: whatever name leads to it, each writing
+// command writes its bytes there, after what the stream already holds (a
+// shell's >> log), without --force and without cutting the file.
+TEST(RoundtoolOutputs, StandardOutputIsWrittenAsAStreamAtItsOwnOffset) {
+  const std::vector<std::vector<std::string>> writers{
+      {"export", "r"}, {"import", "r.json"}, {"render", "r"}};
+  for (const auto& writer : writers) {
+    const WorkDir dir;
+    dir.write("r", kRound);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+    std::vector<std::string> to_file = writer;
+    to_file.insert(to_file.end(), {"-o", "expected"});
+    ASSERT_EQ(run_tool(dir.path(), to_file).status, 0) << writer.front();
+    const std::string expected = e2e::read_text(dir.file("expected"));
+    for (const std::string name : {"-", "/dev/stdout", "/dev/fd/1", "log.txt", "./log.txt"}) {
+      SCOPED_TRACE(writer.front() + " -o " + name);
+      dir.write("log.txt", Bytes{'b', 'e', 'f', 'o', 'r', 'e', '\n'});
+      std::vector<std::string> args = writer;
+      args.insert(args.end(), {"-o", name});
+      e2e::ToolStreams appending;
+      appending.stdout_to = dir.file("log.txt");
+      appending.stdout_appends = true;
+      const ToolRun run = run_tool(dir.path(), args, appending);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(e2e::read_text(dir.file("log.txt")), "before\n" + expected);
+      EXPECT_FALSE(has_hidden_files(dir.path()));
+    }
+  }
+}
+
 // ----- writes that fail -----
 
 TEST(RoundtoolOutputs, AFailedWriteToStandardOutputIsToldOnOneLine) {

@@ -9,6 +9,7 @@
 #include "file_io.h"
 #include "json_document.h"
 #include "round/file_layer.h"
+#include "round/round_file.h"
 #include "round_names.h"
 #include "round_source.h"
 #include "tool_error.h"
@@ -118,15 +119,9 @@ rounds::RoundData round_from(const json& document) {
 
 int run_export(const std::string& round, const std::string& output, bool force) {
   const std::string text = round_json(read_round(round).cells);
-  if (output.empty() || output == "-") {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-      throw ToolError(std::string("cannot write standard output: ") + std::strerror(errno));
-    }
-  } else {
-    OutputRules rules(force);
-    rules.add_input(round);
-    rules.write(output, text);
-  }
+  OutputRules rules(force);
+  rules.add_input(round);
+  rules.write(output.empty() ? "-" : output, text);
   return kExitOk;
 }
 
@@ -140,8 +135,12 @@ int run_import(const std::string& input, const std::string& round, bool force) {
   } catch (const ToolError& refusal) {
     throw ToolError(input + ": " + refusal.what());
   }
-  // The editor's own save.
-  rules.save(round, [&] { return rounds::file_layer::save_round(round, cells); });
+  if (is_standard_output(round)) {
+    rules.write(round, rounds::RoundBytes(cells));
+  } else {
+    // The editor's own save.
+    rules.save(round, [&] { return rounds::file_layer::save_round(round, cells); });
+  }
   return kExitOk;
 }
 
