@@ -536,15 +536,102 @@ INSTANTIATE_TEST_SUITE_P(SavePaths, WithoutUnnamedFiles,
                          });
 
 // ---------------------------------------------------------------------------
+// Access: a replace gives the new file exactly what the old one allowed.
+
+bool run_quietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// A folder whose default ACL lets another user write every new file in it.
+class UnderADefaultAcl : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(dir_.file("shared"));
+    if (!run_quietly("setfacl -d -m u:nobody:rw " + dir_.file("shared").string())) {
+      GTEST_SKIP() << "setfacl is not installed, or this file system has no ACLs";
+    }
+  }
+  e2e::WorkDir dir_;
+};
+
+// A round that had no ACL gets none from the folder: the user who could
+// only read it cannot write it after the save.
+TEST_F(UnderADefaultAcl, ReplacedRoundWithoutAnAclGetsNone) {
+  dir_.write("shared/round.1", kOld);
+  ::removexattr(dir_.file("shared/round.1").c_str(), "system.posix_acl_access");  // a file from before the ACL
+  ::chmod(dir_.file("shared/round.1").c_str(), 0644);
+  const e2e::Run run = save(dir_, "shared/round.1", true);
+  EXPECT_TRUE(saved_quietly(run, true));
+  EXPECT_EQ(dir_.read("shared/round.1"), kNew);
+  EXPECT_EQ(xattr_of(dir_.file("shared/round.1"), "system.posix_acl_access"), "");
+  EXPECT_EQ(stat_of(dir_.file("shared/round.1")).st_mode & 07777, 0644u);
+}
+
+// A round with an ACL of its own keeps it, entry for entry.
+TEST_F(UnderADefaultAcl, ReplacedRoundKeepsItsOwnAcl) {
+  dir_.write("shared/round.1", kOld);
+  const fs::path round = dir_.file("shared/round.1");
+  ASSERT_TRUE(run_quietly("setfacl -b " + round.string() + " && setfacl -m u:daemon:r,g::r,o::- " + round.string()));
+  const std::string acl = xattr_of(round, "system.posix_acl_access");
+  const mode_t mode = stat_of(round).st_mode & 07777;
+  ASSERT_NE(acl, "");
+  const e2e::Run run = save(dir_, "shared/round.1", true);
+  EXPECT_TRUE(saved_quietly(run, true));
+  EXPECT_EQ(dir_.read("shared/round.1"), kNew);
+  EXPECT_EQ(xattr_of(round, "system.posix_acl_access"), acl);
+  EXPECT_EQ(stat_of(round).st_mode & 07777, mode);
+}
+
+// A new name takes what the folder gives any new file, as one made by
+// another program there.
+TEST_F(UnderADefaultAcl, NewNameTakesTheFolderDefault) {
+  const fs::path reference = dir_.file("shared/made.by.another");
+  ::close(::open(reference.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+  const e2e::Run run = save(dir_, "shared/round.1", false);
+  EXPECT_TRUE(saved_quietly(run, false));
+  EXPECT_EQ(dir_.read("shared/round.1"), kNew);
+  const fs::path round = dir_.file("shared/round.1");
+  EXPECT_NE(xattr_of(round, "system.posix_acl_access"), "");
+  EXPECT_EQ(xattr_of(round, "system.posix_acl_access"), xattr_of(reference, "system.posix_acl_access"));
+  EXPECT_EQ(stat_of(round).st_mode & 07777, stat_of(reference).st_mode & 07777);
+}
+
+// A round bind-mounted over its name cannot be renamed over; it is
+// written in place, and a failure there keeps its old bytes.
+TEST(SavePaths, BindMountedRoundIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to bind-mount a file";
+  for (const char* fault : {"", "sync"}) {
+    SCOPED_TRACE(*fault ? fault : "no fault");
+    e2e::WorkDir dir;
+    dir.write("elsewhere", kOld);
+    dir.write("round.1", e2e::Bytes{});
+    if (!run_quietly("mount --bind " + dir.file("elsewhere").string() + " " + dir.file("round.1").string())) {
+      GTEST_SKIP() << "mount --bind is not allowed here";
+    }
+    const e2e::Run run = save(dir, "round.1", true, {{"ROUNDEDIT_FILE_FAULT", fault}});
+    run_quietly("umount " + dir.file("round.1").string());
+    if (*fault) {
+      EXPECT_EQ(message_on(run, 224), kWriteError);
+      EXPECT_EQ(dir.read("elsewhere"), kOld);
+    } else {
+      EXPECT_TRUE(saved_quietly(run, true)) << message_on(run, 224);
+      EXPECT_EQ(dir.read("elsewhere"), kNew);
+    }
+    EXPECT_EQ(entries(dir.path()), with_pictures({"round.1", "elsewhere"}));
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Temporary files of a killed save.
 
+// The temporary names of a target are its prefix and a slot number: a
+// save passes over a slot that a live save holds (locked) and takes over
+// one that a killed save left, never touching another target's.
 TEST(SavePaths, NextSaveRemovesWhatAKilledSaveOfTheNameLeft) {
   e2e::WorkDir dir;
   dir.write("round.1", kOld);
   const std::string prefix = platform::posix_save::temp_prefix("round.1");
-  const std::string stale = prefix + "killedaa";
-  const std::string live = prefix + "livebbbb";     // another save still writing
-  const std::string other = platform::posix_save::temp_prefix("other.1") + "killedcc";
+  const std::string live = prefix + "0";  // another save still writing
+  const std::string stale = prefix + "1";
+  const std::string other = platform::posix_save::temp_prefix("other.1") + "0";
   for (const std::string& name : {stale, live, other}) dir.write(name, kOld);
   const int live_fd = ::open(dir.file(live).c_str(), O_RDONLY);
   ASSERT_EQ(::flock(live_fd, LOCK_EX), 0);
@@ -554,7 +641,7 @@ TEST(SavePaths, NextSaveRemovesWhatAKilledSaveOfTheNameLeft) {
   EXPECT_TRUE(saved_quietly(run, true));
   EXPECT_EQ(dir.read("round.1"), kNew);
   EXPECT_EQ(entries(dir.path()), with_pictures({"round.1", live, other}));
-  EXPECT_LE(prefix.size() + 8, 36u);
+  EXPECT_LE(prefix.size() + 2, 36u);
 }
 
 // ---------------------------------------------------------------------------
@@ -658,7 +745,8 @@ class Durability : public testing::Test {
     {
       const ScopedWrapper traced(
           "/usr/bin/strace -o " + trace.string() +
-          " -e trace=openat,write,pwrite64,fsync,fdatasync,ftruncate,rename,renameat,renameat2,linkat");
+          " -e trace=openat,write,pwrite64,fsync,fdatasync,ftruncate,rename,renameat,renameat2,linkat,"
+          "getdents64");
       const e2e::Run run = save(dir_, "round.1", true);
       EXPECT_TRUE(saved_quietly(run, true));
     }
@@ -692,6 +780,9 @@ TEST_F(Durability, ReplaceSyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
   EXPECT_LT(synced, rename) << "the new bytes are not synced before the rename";
   EXPECT_GT(find_call(calls, rename, call_on("fsync", folder)), rename) << "the folder is not synced after it";
   EXPECT_EQ(count_calls(calls, "fsync") + count_calls(calls, "fdatasync"), 2);
+  // The save looks up its own temporary names only: a folder of any size
+  // costs it the same.
+  EXPECT_EQ(count_calls(calls, "getdents64"), 0) << "the save read the folder";
 }
 
 TEST_F(Durability, InPlaceSyncsTheBytesBeforeTheCut) {
