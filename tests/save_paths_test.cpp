@@ -644,6 +644,35 @@ TEST(SavePaths, NextSaveRemovesWhatAKilledSaveOfTheNameLeft) {
   EXPECT_LE(prefix.size() + 2, 36u);
 }
 
+// Six editors save one round as fast as they can on a disk without unnamed
+// temporary files, where each new file has its name from the start: no
+// save takes another's file for a stale one, so every save goes through
+// (each asks its replace question, and no save reports a write error).
+TEST(SavePaths, SixEditorsSavingOneNameAllSucceed) {
+  if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "already under a checker";
+  constexpr int kEditors = 6;
+  constexpr int kSaves = 60;
+  e2e::WorkDir dir;
+  dir.write("round.1", kOld);
+  dir.write("new.rnd", kNew);
+  std::string keys = kFileMenu + kLoad + name_field("new.rnd");
+  for (int i = 0; i < kSaves; ++i) keys += kSave + name_field("round.1") + "1\r";
+  std::ofstream(dir.file("keys"), std::ios::binary) << keys;
+  std::string command = "cd " + dir.path().string() + " && export ROUNDEDIT_VIDEO=headless LD_PRELOAD=" +
+                        ROUNDEDIT_NO_TMPFILE_SHIM + " ASAN_OPTIONS=verify_asan_link_order=0 && for i in";
+  for (int i = 0; i < kEditors; ++i) command += " " + std::to_string(i);
+  command += "; do ROUNDEDIT_LOG=log.$i " ROUNDEDIT_BINARY " <keys >/dev/null 2>&1 & done; wait";
+  ASSERT_EQ(std::system(("bash -c '" + command + "'").c_str()), 0);
+  for (int i = 0; i < kEditors; ++i) {
+    std::ifstream in(dir.file("log." + std::to_string(i)));
+    std::vector<std::string> log;
+    for (std::string line; std::getline(in, line);) log.push_back(line);
+    EXPECT_EQ(round_keys::sound_events(log), round_keys::beeps(kSaves)) << "editor " << i;
+  }
+  EXPECT_EQ(dir.read("round.1"), kNew);
+  for (const std::string& name : entries(dir.path())) EXPECT_FALSE(name.starts_with(".roundedit-")) << name;
+}
+
 // ---------------------------------------------------------------------------
 // The kernel's protections apply, since the save opens what it writes
 // through its name.
