@@ -6,6 +6,8 @@
 #ifdef ROUNDTOOL_BINARY
 
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -493,6 +495,91 @@ std::string json_with(const std::string& value, const std::string& extra = "") {
     text += "]";
   }
   return text + "]}";
+}
+
+// The tool run with standard input from `input`; its status, standard
+// error and peak memory (resident, in KiB).
+struct MeasuredRun {
+  int status = -1;
+  std::string err;
+  long peak_kib = 0;
+};
+
+MeasuredRun run_measured(const WorkDir& dir, const std::vector<std::string>& args, const fs::path& input) {
+  std::vector<std::string> words{ROUNDTOOL_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const fs::path err = dir.file("measured.err");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int in = ::open(input.c_str(), O_RDONLY);
+    const int out = ::open("/dev/null", O_WRONLY);
+    const int error = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || error < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(error, 2) < 0 ||
+        ::chdir(dir.path().c_str()) != 0) {
+      ::_exit(126);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int wait_status = 0;
+  struct rusage usage {};
+  ::wait4(child, &wait_status, 0, &usage);
+  return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, e2e::read_text(err), usage.ru_maxrss};
+}
+
+std::string many_keys(std::size_t bytes) {
+  std::string text = "{\"k0\":0";
+  for (int k = 1; text.size() + 16 < bytes; ++k) text += ",\"k" + std::to_string(k) + "\":0";
+  return text + "}";
+}
+
+// Inputs within the size limit that would take far more memory than their
+// bytes as a document: each is refused where it goes wrong, naming the
+// place, and the tool's peak memory stays below 32 MiB.
+TEST(RoundtoolJson, HostileDocumentsAreRefusedEarlyInLittleMemory) {
+  if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "a checker's own memory would be measured";
+  constexpr std::size_t kBytes = 4 << 20;
+  struct Hostile {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  auto repeated = [](const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() + piece.size() <= bytes) text += piece;
+    return text;
+  };
+  const std::string deep(kBytes / 2, '[');
+  const std::vector<Hostile> hostile{
+      {"nested arrays", deep + std::string(kBytes / 2, ']'),
+       "[0][0][0][0][0]: arrays and objects nested deeper than a round's document has them"},
+      {"nested arrays, never closed", std::string(kBytes, '['),
+       "[0][0][0][0][0]: arrays and objects nested deeper than a round's document has them"},
+      {"nested objects", repeated("{\"a\":", kBytes - 1) + "0",
+       "a.a.a.a.a: arrays and objects nested deeper than a round's document has them"},
+      {"a long flat array", "[" + repeated("0,", kBytes - 3) + "0]",
+       "the document: more than the 20000 values and keys a round's document may hold"},
+      {"rows of empty arrays", "{\"rows\":[" + repeated("[],", kBytes - 20) + "[]]}",
+       "rows: more than the 20000 values and keys a round's document may hold"},
+      {"many keys", many_keys(kBytes),
+       "the document: more than the 20000 values and keys a round's document may hold"},
+  };
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  for (const Hostile& input : hostile) {
+    SCOPED_TRACE(input.what);
+    ASSERT_LE(input.text.size(), kBytes);
+    std::ofstream(dir.file("hostile.json"), std::ios::binary) << input.text;
+    const MeasuredRun run = run_measured(dir, {"import", "-", "-o", "target"}, dir.file("hostile.json"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "roundtool: -: " + input.message + "\n");
+#ifndef __SANITIZE_ADDRESS__  // its shadow memory would count
+    EXPECT_LT(run.peak_kib, 32 * 1024);
+#endif
+    EXPECT_FALSE(fs::exists(dir.file("target")));
+  }
 }
 
 TEST(RoundtoolJson, EachBoundaryOfAFieldAndNumbersAsWritten) {

@@ -604,7 +604,8 @@ TEST(RoundtoolJson, ImportRefusesAndNamesThePlace) {
   deep.replace(deep.find(first_cell), first_cell.size(), std::string(1000000, '[') + std::string(1000000, ']'));
   const ToolRun nested = run_tool(dir.path(), {"import", "-", "-o", "target", "--force"}, deep);
   EXPECT_EQ(nested.status, 2);
-  EXPECT_TRUE(one_error_line(nested, "-: rows[0][0]: an array is not an object of seven fields"));
+  EXPECT_TRUE(one_error_line(
+      nested, "-: rows[0][0][0][0]: arrays and objects nested deeper than a round's document has them"));
 
   // Unknown keys are left for other programs.
   nlohmann::json annotated = valid;
@@ -619,11 +620,16 @@ TEST(RoundtoolJson, ImportOfNoJsonOrNoFile) {
   std::mt19937 random(5);
   std::string junk(3000, '\0');
   for (char& byte : junk) byte = static_cast<char>(random());
-  for (const std::string& text : {std::string("{\"rows\": ["), junk, std::string(100000, '[')}) {
+  const std::vector<std::pair<std::string, std::string>> inputs{
+      {"{\"rows\": [", "not JSON: "},
+      {junk, "not JSON: "},
+      // Refused where it nests too deep, before its end shows it is no JSON.
+      {std::string(100000, '['), "[0][0][0][0][0]: arrays and objects nested deeper"}};
+  for (const auto& [text, refusal] : inputs) {
     dir.write("in.json", Bytes(text.begin(), text.end()));
     const ToolRun run = run_tool(dir.path(), {"import", "in.json", "-o", "out"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.starts_with("roundtool: in.json: not JSON: ")) << run.err;
+    EXPECT_TRUE(run.err.starts_with("roundtool: in.json: " + refusal)) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
     EXPECT_FALSE(dir.exists("out"));
   }

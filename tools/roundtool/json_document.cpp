@@ -22,6 +22,17 @@ json number_text(const std::string& text, bool whole) {
 
 bool is_whole_text(const std::string& text) { return text.find_first_of(".eE") == std::string::npos; }
 
+// A round's document nests four deep: the document, its rows, a row, a
+// cell; one level more lets an array or object where a field's number
+// belongs be named as such. Deeper is refused where it begins, before
+// memory goes to it.
+constexpr std::size_t kDeepestNesting = 5;
+// A round's document holds about 1 100 values (931 of them the cells'
+// fields); the rest leaves room for other programs' own keys. More is
+// refused where the limit is passed, so that no input costs more than a
+// few megabytes.
+constexpr std::size_t kMostValues = 20'000;
+
 // Builds the document as the library's own parser does; the open arrays
 // and objects are a stack of pointers, each into its parent, which stays
 // put while the child is open.
@@ -45,6 +56,7 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
 
   bool start_object(std::size_t) override { return open(json::object()); }
   bool key(string_t& name) override {
+    count_value();
     json& object = *open_.back();
     if (object.contains(name)) {
       throw ToolError(place() + ": the key " + json(name).dump() + " appears twice");
@@ -68,6 +80,7 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
 
  private:
   json* add(json value) {
+    count_value();
     if (open_.empty()) {
       root_ = std::move(value);
       return &root_;
@@ -84,7 +97,17 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
   bool open(json container) {
     open_.push_back(add(std::move(container)));
     keys_.emplace_back();
+    if (open_.size() > kDeepestNesting) {
+      throw ToolError(place() + ": arrays and objects nested deeper than a round's document has them");
+    }
     return true;
+  }
+
+  void count_value() {
+    if (++values_ > kMostValues) {
+      throw ToolError(place() + ": more than the " + std::to_string(kMostValues) +
+                      " values and keys a round's document may hold");
+    }
   }
 
   bool close() {
@@ -112,6 +135,7 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
   std::vector<json*> open_;
   std::vector<std::string> keys_;  // the key last read in each open object
   json* next_ = nullptr;           // where the value after a key goes
+  std::size_t values_ = 0;
 };
 
 }  // namespace
