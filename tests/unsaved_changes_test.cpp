@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recovery_copy.h"
+#include "platform/files/recovery_copy.h"
 #include "support/harness.h"
 #include "support/round_keys.h"
 

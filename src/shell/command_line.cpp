@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/files/quoted_name.h"
-#include "platform/file_target.h"
+#include "platform/files/file_target.h"
 #include "prompts/input_fields.h"
 #include "round/save_load.h"
 #include "shell/picture_folders.h"

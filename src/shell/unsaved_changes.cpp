@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/files/quoted_name.h"
-#include "platform/recovery_copy.h"
-#include "platform/services.h"
+#include "platform/files/recovery_copy.h"
+#include "platform/console/services.h"
 #include "round/file_layer.h"
 #include "round/round_changes.h"
 #include "round/save_load.h"

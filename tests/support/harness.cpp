@@ -12,8 +12,8 @@
 #include <random>
 #include <sstream>
 
-#include "platform/font8x8.h"
-#include "platform/pbm.h"
+#include "platform/console/font8x8.h"
+#include "platform/console/pbm.h"
 
 namespace e2e {
 namespace fs = std::filesystem;

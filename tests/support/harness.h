@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/console/framebuffer.h"
 
 namespace e2e {
 

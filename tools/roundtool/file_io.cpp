@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/end_requests.h"
+#include "platform/console/end_requests.h"
 #include "tool_error.h"
 
 namespace roundtool {

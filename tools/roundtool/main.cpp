@@ -9,7 +9,7 @@
 #include <string>
 
 #include "commands.h"
-#include "platform/end_requests.h"
+#include "platform/console/end_requests.h"
 #include "file_io.h"
 #include "tool_error.h"
 
