@@ -1,15 +1,17 @@
 #include "shell/help_keys.h"
 
 #include "shell/help_page.h"
+#include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 
-namespace help {
+namespace shell {
 namespace {
 
 bool f1_opens_help = false;
 
 bool take_help_key(int scan_code) {
-  if (scan_code != kF12ScanCode && !(scan_code == kF1ScanCode && f1_opens_help)) return false;
+  namespace scan = platform::keys::scan;
+  if (scan_code != scan::kF12 && !(scan_code == scan::kF1 && f1_opens_help)) return false;
   ShowHelpPage();
   return true;
 }
@@ -27,4 +29,4 @@ F1OpensHelp::F1OpensHelp() : outer_(f1_opens_help) { f1_opens_help = true; }
 
 F1OpensHelp::~F1OpensHelp() { f1_opens_help = outer_; }
 
-}  // namespace help
+}  // namespace shell

@@ -12,6 +12,7 @@
 
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/browser_picture.h"
+#include "platform/console/key_codes.h"
 
 // The page's hooks, on the Module object. All but the key read are
 // optional, so the program still runs (silently, or showing nothing) on a
@@ -78,7 +79,7 @@ class BrowserBackend final : public Backend {
   std::optional<int> next_key() override {
     if (codes_.empty()) {
       const int codes = roundedit_page_next_key();
-      if (codes & browser_keys::kExtendedKey) codes_.push_back(0);
+      if (codes & keys::kExtendedKey) codes_.push_back(keys::kExtendedPrefix);
       codes_.push_back(codes & 0xFF);
     }
     const int code = codes_.front();

@@ -5,11 +5,12 @@
 
 #include <string_view>
 
+#include "platform/console/key_codes.h"
+
 namespace platform::browser_keys {
 
-// A result either is a plain character code or, with this bit set, stands
-// for the two codes 0 and the PC scan code in the low byte.
-inline constexpr int kExtendedKey = 0x100;
+// A result is a key table's entry, as the window's table holds them.
+using keys::kExtendedKey;
 // The event is not for the editor: the browser keeps it (F11, Cmd shortcuts).
 inline constexpr int kNotForEditor = -1;
 

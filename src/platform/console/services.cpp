@@ -7,8 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/files/file.h"
+#include "platform/console/key_codes.h"
 #include "platform/console/pbm.h"
+#include "platform/files/file.h"
 
 namespace platform {
 namespace {
@@ -96,8 +97,6 @@ void putimage(int x, int y, std::span<const std::uint8_t> block, int op) {
 
 namespace {
 
-constexpr int kExtendedPrefix = 0;
-
 void present_if_changed(Services& s) {
   if (s.screen.generation() != s.presented_generation) {
     s.backend->present(s.screen);
@@ -134,7 +133,7 @@ Input next_input() {
     const std::optional<Input> input = s.backend->next_input();
     if (!input) throw InputEnded{};
     const int* key = std::get_if<int>(&*input);
-    if (!key || *key != kExtendedPrefix || !s.key_hook || s.in_key_hook) return *input;
+    if (!key || *key != keys::kExtendedPrefix || !s.key_hook || s.in_key_hook) return *input;
     // A key source that ends right after a 0 hands out that 0 as its last key.
     const std::optional<int> scan_code = next_backend_key(s);
     if (!scan_code) return *input;
