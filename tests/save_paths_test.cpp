@@ -535,6 +535,31 @@ INSTANTIATE_TEST_SUITE_P(SavePaths, WithoutUnnamedFiles,
                            return fault.empty() ? std::string("Saved") : fault.substr(0, fault.find(':'));
                          });
 
+// A round larger than the file size limit (ulimit -f): the save fails as
+// on a full disk, with the write error, instead of the editor being ended
+// by SIGXFSZ; the old round stays whole on either path, and the editor
+// goes on (to the end of its keys). The limit lets the log be written.
+TEST(SavePaths, FileSizeLimitGivesTheWriteErrorAndTheEditorGoesOn) {
+  if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "needs prlimit";
+  const e2e::Bytes small(400, 3);
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "in place" : "replace");
+    e2e::WorkDir dir;
+    dir.write("round.1", small);
+    if (in_place) fs::create_hard_link(dir.file("round.1"), dir.file("twin"));
+    e2e::Run run;
+    {
+      const ScopedWrapper limited("/usr/bin/prlimit --fsize=900");
+      run = save(dir, "round.1", true);
+    }
+    EXPECT_EQ(run.status, 3) << "ended by signal " << run.status - 128;
+    EXPECT_EQ(round_keys::sound_events(run.log), round_keys::beeps(2)) << "the question and the error";
+    EXPECT_EQ(dir.read("round.1"), small);
+    EXPECT_EQ(entries(dir.path()), with_pictures(in_place ? std::set<std::string>{"round.1", "twin"}
+                                                          : std::set<std::string>{"round.1"}));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Access: a replace gives the new file exactly what the old one allowed.
 
