@@ -537,6 +537,22 @@ TEST(RoundtoolJson, RoundTripsEveryByteValue) {
   EXPECT_EQ(dir.read("again"), dir.read("r"));
 }
 
+// The fuzz target of round files takes its inputs as JSON too: its length
+// limit must let a whole export through, the longest one (every field three
+// digits long) included, or the seeds of whole rounds are cut.
+TEST(RoundtoolJson, FuzzInputsHoldTheLongestExport) {
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  dir.write("r", Bytes(rounds::kRoundFileBytes, 255));
+  ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+  const std::size_t longest = dir.read("r.json").size();
+  std::ifstream script(std::string(ROUNDEDIT_SOURCE_DIR) + "/fuzz/run.sh");
+  const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+  const std::string key = "[fuzz_round_file]=";
+  const std::size_t at = text.find(key);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_GE(std::stoul(text.substr(at + key.size())), longest);
+}
+
 TEST(RoundtoolJson, DocumentShape) {
   const WorkDir dir(WorkDir::Pictures::kNone);
   RoundData round{};

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -792,8 +793,8 @@ class Durability : public testing::Test {
   }
   // The system calls of a save of round.1, from the opening of the file
   // or folder it writes on.
-  std::vector<Call> traced_save(bool in_place) {
-    dir_.write("round.1", kOld);
+  std::vector<Call> traced_save(bool in_place, const e2e::Bytes& old = kOld) {
+    dir_.write("round.1", old);
     if (in_place) fs::create_hard_link(dir_.file("round.1"), dir_.file("twin"));
     const fs::path trace = dir_.file("trace");
     {
@@ -853,6 +854,49 @@ TEST_F(Durability, InPlaceSyncsTheBytesBeforeTheCut) {
   EXPECT_EQ(count_calls(calls, "rename") + count_calls(calls, "renameat") + count_calls(calls, "renameat2"), 0);
   // The file kept its length, so the one sync before the cut was enough.
   EXPECT_EQ(count_calls(calls, "fsync") + count_calls(calls, "fdatasync"), 1);
+}
+
+// A recovery copy is often followed by the end of the whole session: its
+// bytes are synced, and then its folder, so that its name is on the disk.
+TEST_F(Durability, RecoveryCopySyncsItsBytesAndThenItsFolder) {
+  const fs::path trace = dir_.file("trace");
+  {
+    // -D: the editor is the process the test signals, strace its grandchild.
+    const ScopedWrapper traced("/usr/bin/strace -D -o " + trace.string() + " -e trace=openat,write,fsync,fdatasync");
+    e2e::LiveRun live(dir_);
+    ASSERT_TRUE(live.wait_for_log("numlock on"));
+    live.send("2\r1\r" + e2e::right_arrow() + "0\r0\r" + kFileMenu + kLoad + name_field("missing.1"));
+    ASSERT_TRUE(live.wait_for_log("nosound"));
+    live.signal(SIGTERM);
+    EXPECT_EQ(live.finish().status, 7);
+  }
+  const std::vector<Call> calls = traced_calls(trace);
+  const int copy_open = find_call(calls, 0, [](const Call& c) {
+    return c.name == "openat" && c.arguments.find("missing.1.recovered") != std::string::npos;
+  });
+  ASSERT_GE(copy_open, 0) << "no recovery file";
+  const int copy = static_cast<int>(calls[static_cast<std::size_t>(copy_open)].result);
+  const int synced = find_call(calls, copy_open, call_on("fsync", copy));
+  ASSERT_GT(synced, copy_open) << "the copy's bytes are not synced";
+  const int folder_open = find_call(calls, synced, [](const Call& c) {
+    return c.name == "openat" && c.arguments.find("O_DIRECTORY") != std::string::npos;
+  });
+  ASSERT_GT(folder_open, synced) << "the folder is not opened after the copy";
+  const int folder = static_cast<int>(calls[static_cast<std::size_t>(folder_open)].result);
+  EXPECT_GT(find_call(calls, folder_open, call_on("fsync", folder)), folder_open) << "the folder is not synced";
+  EXPECT_EQ(dir_.read("missing.1.recovered").size(), 931u);
+}
+
+// A longer file is cut shorter: the cut is synced too, so that after a
+// crash the file is not the new bytes followed by the old tail.
+TEST_F(Durability, InPlaceCutThatShrinksTheFileIsSynced) {
+  const std::vector<Call> calls = traced_save(true, e2e::Bytes(2000, 9));
+  ASSERT_FALSE(calls.empty());
+  const int file = static_cast<int>(calls.front().result);
+  const int cut = find_call(calls, 0, call_on("ftruncate", file));
+  ASSERT_GE(cut, 0) << "the file is not cut";
+  EXPECT_GT(find_call(calls, cut, call_on("fsync", file)), cut) << "the cut is not synced";
+  EXPECT_EQ(dir_.read("round.1").size(), 931u);
 }
 
 }  // namespace
