@@ -218,6 +218,25 @@ elif start_editor; then
       fail "Alt+F4 again in full screen: no dialog appeared"
     fi
   fi
+  # A window destroyed by another client under the window manager ends
+  # the editor every time, the round kept (it once waited for ever on the
+  # window's unmap); so does one destroyed while the close dialog is shown.
+  for run in $(seq 12) dialog; do
+    what="windowclose under openbox, run $run"
+    new_folder "openbox-windowclose-$run"
+    start_editor || continue
+    type_keys "${edit_keys[@]}"
+    await_title "$unsaved_title" || fail "$what: the edit did not mark the title"
+    if [ "$run" = dialog ]; then
+      "$probe" close "$window"
+      find_dialog "$kCloseTitle" || fail "$what: no dialog appeared"
+    fi
+    xdotool windowclose "$window" 2>/dev/null
+    await_exit
+    [ "$status" = 7 ] || fail "$what: exit status $status, expected 7 (124: it did not end)"
+    expect_round round.1.recovered "$what"
+    expect_dialog_gone "$kCloseTitle" "$what"
+  done
   kill "$openbox_pid" 2>/dev/null && wait "$openbox_pid" 2>/dev/null
   openbox_pid=""
 fi
