@@ -292,6 +292,39 @@ TEST(RoundtoolOutputs, AnInterruptedBatchLeavesNoTemporaryFile) {
   }
 }
 
+// A signal that comes while a save runs takes effect once the save has
+// ended: the round is whole, no temporary file stays, and the tool ends
+// with the signal's usual status. The save is held at its fsync (strace
+// delays the call) on a disk without unnamed files, so its temporary name
+// shows the moment.
+TEST(RoundtoolOutputs, ASignalDuringASaveEndsTheToolAfterIt) {
+  if (!e2e::strace_can_trace()) GTEST_SKIP() << "strace is not installed or may not trace here";
+  if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "already under a checker";
+  const WorkDir dir;
+  dir.write("r", kRound);
+  ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal_number);
+    dir.write("round.1", Bytes{1, 2, 3});
+    ::setenv("ROUNDEDIT_TEST_WRAPPER",
+             "/usr/bin/strace -D -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000", 1);
+    ::setenv("LD_PRELOAD", ROUNDEDIT_NO_TMPFILE_SHIM, 1);
+    std::optional<e2e::LiveTool> tool(std::in_place, dir.path(),
+                                      std::vector<std::string>{"import", "r.json", "-o", "round.1", "--force"});
+    ::unsetenv("ROUNDEDIT_TEST_WRAPPER");
+    ::unsetenv("LD_PRELOAD");
+    bool saving = false;
+    for (int i = 0; i < 1000 && !saving; ++i) {
+      saving = has_hidden_files(dir.path());
+      if (!saving) ::usleep(10'000);
+    }
+    EXPECT_TRUE(saving) << "the save never began";
+    EXPECT_EQ(tool->stop(signal_number), 128 + signal_number);
+    EXPECT_EQ(dir.read("round.1"), kRound);
+    EXPECT_FALSE(has_hidden_files(dir.path()));
+  }
+}
+
 // The system calls that make a save last, under strace: a single output is
 // saved as the editor saves (its bytes synced before the rename, the folder
 // after it); a batch of pictures renames each whole file into place and

@@ -781,6 +781,32 @@ std::function<bool(const Call&)> call_on(const std::string& name, int fd) {
   return [name, fd](const Call& c) { return c.name == name && first_argument(c) == fd; };
 }
 
+// A round its owner may write but not read (mode 0200), hard-linked so
+// that it is written in place: a saver that is not root cannot open it to
+// read and write, and opens it to write alone.
+TEST(SavePaths, WriteOnlyRoundOfASaverWhoIsNotRootIsWrittenInPlace) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
+  e2e::WorkDir dir;
+  dir.write("new.rnd", kNew);
+  dir.write("round.1", kOld);
+  fs::create_hard_link(dir.file("round.1"), dir.file("twin"));
+  ::chown(dir.file("round.1").c_str(), 65534, 65534);
+  ::chmod(dir.file("round.1").c_str(), 0200);
+  ::chown(dir.path().c_str(), 65534, 65534);
+  const ino_t inode = stat_of(dir.file("round.1")).st_ino;
+  e2e::Run run;
+  {
+    const ScopedWrapper as_nobody("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups");
+    run = e2e::run_editor(dir, save_keys("round.1", true));
+  }
+  // The log and screen cannot be written by that user: the file tells.
+  EXPECT_EQ(run.status, 3) << run.error_text;
+  EXPECT_EQ(dir.read("round.1"), kNew);
+  EXPECT_EQ(stat_of(dir.file("round.1")).st_ino, inode);
+  EXPECT_EQ(stat_of(dir.file("round.1")).st_mode & 07777, 0200u);
+  EXPECT_EQ(dir.read("twin"), kNew);
+}
+
 int count_calls(const std::vector<Call>& calls, const std::string& name) {
   return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.name == name; }));
 }
