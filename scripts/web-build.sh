@@ -29,6 +29,13 @@ emcmake cmake -S . -B "$browser" -DCMAKE_BUILD_TYPE=Release -DROUNDEDIT_TESTS=OF
 cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 
 mkdir -p "$out"
-cp web/index.html web/page.js web/page.css "$out/"
+cp web/*.html web/*.css "$out/"
+# The page's scripts without their full-line comments and indentation, a
+# third less to transfer; none has a template literal over several lines,
+# where that would change the text. Checked to parse still.
+for script in web/*.js; do
+  sed -e '/^[[:space:]]*\/\/.*$/d' -e 's/^[[:space:]]*//' "$script" >"$out/${script#web/}"
+  node --check "$out/${script#web/}"
+done
 cp "$browser"/roundedit.js "$browser"/roundedit.wasm "$browser"/roundedit.data "$out/"
 echo "The editor's web site is in $out"

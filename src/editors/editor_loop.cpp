@@ -49,6 +49,20 @@ std::optional<Cursor> CursorOnCell(const EditorKind& kind, rounds::CellPlace cel
 
 namespace {
 
+// Every key the loop acts on, and the whole keypad and the arrows, which
+// belong to the editors even where they do nothing. A key the loop comes to
+// act on belongs here too.
+constexpr auto kEditorKeys = platform::KeySet{}
+                                 .plain('0', '9')
+                                 .plain(kDelete)
+                                 .plain(kLeave)
+                                 .plain(kUndo)
+                                 .plain(kRedo)
+                                 .extended(platform::keys::scan::kUp)
+                                 .extended(platform::keys::scan::kDown)
+                                 .extended(platform::keys::scan::kLeft)
+                                 .extended(platform::keys::scan::kRight);
+
 bool is_move(int key) {
   return key == kMoveUp || key == kMoveDown || key == kMoveLeft || key == kMoveRight;
 }
@@ -134,6 +148,7 @@ Cursor follow_pointer(const EditorKind& kind, Cursor cursor, PaletteStrip& strip
 
 void RunEditor(const EditorKind& kind) {
   const shell::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
+  const platform::ReaderKeys reader_keys(kEditorKeys);
   PaletteStrip strip;
   strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);
   Cursor cursor{kind.bounds.least_x, kind.bounds.least_y};

@@ -7,10 +7,11 @@
 namespace shell {
 namespace {
 
+namespace scan = platform::keys::scan;
+
 bool f1_opens_help = false;
 
 bool take_help_key(int scan_code) {
-  namespace scan = platform::keys::scan;
   if (scan_code != scan::kF12 && !(scan_code == scan::kF1 && f1_opens_help)) return false;
   ShowHelpPage();
   return true;
@@ -18,7 +19,13 @@ bool take_help_key(int scan_code) {
 
 }  // namespace
 
-HelpKeys::HelpKeys() { platform::set_extended_key_hook(take_help_key); }
+// F1 is a key of every reader while the help keys are on: where it opens
+// no help page, the file-name field types its scan code and a message ends
+// on it.
+HelpKeys::HelpKeys() {
+  platform::set_extended_key_hook(take_help_key,
+                                  platform::KeySet{}.extended(scan::kF1).extended(scan::kF12));
+}
 
 HelpKeys::~HelpKeys() {
   platform::set_extended_key_hook(nullptr);

@@ -258,6 +258,7 @@ std::vector<std::uint8_t> screen_copy() {
 
 // Any key; an extended key's scan code belongs to it.
 void await_any_key() {
+  const platform::ReaderKeys reader_keys(platform::kAnyKey);
   if (platform::getch() == platform::keys::kExtendedPrefix) platform::getch();
 }
 

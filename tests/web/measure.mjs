@@ -30,11 +30,11 @@ function transferSize() {
   console.log(`transfer size, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
 }
 
-// The same page, style sheet and page.js, without the program: page.js
+// The same page, style sheet and scripts, without the program: page.js
 // fills the canvas black as soon as it runs.
 function writePlainPage(folder) {
   fs.mkdirSync(folder, { recursive: true });
-  for (const name of ['page.css', 'page.js']) {
+  for (const name of fs.readdirSync(site).filter((n) => /\.(css|js)$/.test(n) && !n.startsWith('roundedit.'))) {
     fs.copyFileSync(path.join(site, name), path.join(folder, name));
   }
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8').split('\n')

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <deque>
+#include <optional>
 #include <string_view>
 
 #include "platform/browser/browser_keys.h"
@@ -41,12 +42,29 @@ EM_JS(void, roundedit_page_text_mode, (), {
   if (Module.roundeditTextMode) Module.roundeditTextMode();
 });
 
+namespace platform {
+namespace {
+
+// The keys of the reader that waits, or waited last: before the first, the
+// page hands on every key the editor has a code for.
+std::optional<KeySet> reader_keys;
+
+}  // namespace
+}  // namespace platform
+
 // The page's keyboard listener asks here, while the event is still its own,
-// whether the editor takes the key (and so whether the browser's own
-// shortcut for it must be prevented).
+// whether the waiting reader takes the key (and so whether the browser's
+// own shortcut for it must be prevented); every other key stays the
+// browser's and never reaches the program.
 extern "C" EMSCRIPTEN_KEEPALIVE int roundedit_key_codes(const char* code, const char* key,
                                                         int modifiers) {
-  return platform::browser_keys::key_codes(code, key, modifiers);
+  namespace keys = platform::browser_keys;
+  const int codes = keys::key_codes(code, key, modifiers);
+  if (codes == keys::kNotForEditor) return codes;
+  if (platform::reader_keys && !keys::reader_takes(*platform::reader_keys, codes)) {
+    return keys::kNotForEditor;
+  }
+  return codes;
 }
 
 namespace platform {
@@ -87,6 +105,7 @@ class BrowserBackend final : public Backend {
     return code;
   }
 
+  void set_reader_keys(const KeySet& keys) override { reader_keys = keys; }
   void tone(unsigned freq_hz) override { roundedit_page_tone(freq_hz); }
   void silence() override { roundedit_page_silence(); }
   // The page schedules the tone on the audio clock by these lengths; the

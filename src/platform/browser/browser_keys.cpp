@@ -77,16 +77,28 @@ bool is_printable_ascii(char c) { return c >= 32 && c <= 126; }
 }  // namespace
 
 int key_codes(std::string_view code, std::string_view key, int modifiers) {
-  const auto* mapping = std::find_if(std::begin(kKeyMappings), std::end(kKeyMappings),
-                                     [&](const KeyMapping& m) { return m.code == code; });
-  if (mapping != std::end(kKeyMappings)) return mapping->codes;
-  if (modifiers & kMeta) return kNotForEditor;
   const bool ctrl = (modifiers & kCtrl) != 0;
   const bool alt = (modifiers & kAlt) != 0;  // Ctrl-Alt is AltGr on some hosts
+  // Alt and Cmd make the browser's shortcuts (Alt+Left goes back); a DOS
+  // console gave the Alt keys scan codes no reader of the editor acts on.
+  if ((modifiers & kMeta) || (alt && !ctrl)) return kNotForEditor;
+  const auto* mapping = std::find_if(std::begin(kKeyMappings), std::end(kKeyMappings),
+                                     [&](const KeyMapping& m) { return m.code == code; });
+  if (mapping != std::end(kKeyMappings)) {
+    // Ctrl with an arrow, Home or a function key had scan codes of their own.
+    const bool extended = (mapping->codes & kExtendedKey) != 0;
+    return extended && ctrl ? kNotForEditor : mapping->codes;
+  }
   if (ctrl && !alt) return control_letter_code(code, key);
   // Only ASCII has a code of its own on the editor's console.
   if (key.size() == 1 && is_printable_ascii(key[0])) return static_cast<unsigned char>(key[0]);
   return kNotForEditor;
+}
+
+bool reader_takes(const KeySet& keys, int codes) {
+  if (codes == kNotForEditor) return false;
+  if (codes & kExtendedKey) return keys.has_extended(codes & 0xFF);
+  return keys.has_plain(codes);
 }
 
 }  // namespace platform::browser_keys

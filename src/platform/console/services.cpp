@@ -25,6 +25,8 @@ struct Services {
   bool numlock = false;
   std::optional<std::string> title;  // the last one the backend was given
   ExtendedKeyHook key_hook = nullptr;
+  KeySet key_hook_keys;
+  ReaderKeys* reader_keys = nullptr;  // the innermost reader's
   bool in_key_hook = false;
   // The scan code read ahead behind a 0 that the hook did not take.
   std::optional<int> held_scan_code;
@@ -114,6 +116,14 @@ std::optional<int> next_backend_key(Services& s) {
   }
 }
 
+// The innermost reader's keys with the hook's; none before the first.
+void publish_reader_keys() {
+  Services& s = services();
+  if (!s.backend || !s.reader_keys) return;
+  KeySet keys = s.reader_keys->keys();
+  s.backend->set_reader_keys(keys |= s.key_hook_keys);
+}
+
 bool hook_takes(Services& s, int scan_code) {
   struct InHook {
     bool& flag;
@@ -151,7 +161,25 @@ int getch() {
   }
 }
 
-void set_extended_key_hook(ExtendedKeyHook hook) { services().key_hook = hook; }
+void set_extended_key_hook(ExtendedKeyHook hook, const KeySet& keys) {
+  Services& s = services();
+  s.key_hook = hook;
+  s.key_hook_keys = hook ? keys : KeySet{};
+  publish_reader_keys();
+}
+
+ReaderKeys::ReaderKeys(const KeySet& keys) : keys_(keys), outer_(services().reader_keys) {
+  services().reader_keys = this;
+  publish_reader_keys();
+}
+
+// After the last reader, the backend keeps the keys it was last given: a
+// key pressed while the program works on is for the next reader, most
+// likely of the same kind.
+ReaderKeys::~ReaderKeys() {
+  services().reader_keys = outer_;
+  publish_reader_keys();
+}
 
 void set_numlock(bool on) {
   services().numlock = on;
