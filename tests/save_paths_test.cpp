@@ -722,6 +722,15 @@ TEST(SavePaths, PlantedLinkInAStickyFolderIsNotFollowed) {
   EXPECT_TRUE(fs::is_symlink(dir.file("shared/round.1")));
 }
 
+// The save of round.1 (new.rnd loaded, the question answered) by the user
+// `uid` (its own group, no others), who is given the folder.
+e2e::Run save_as_user(const e2e::WorkDir& dir, uid_t uid) {
+  ::chown(dir.path().c_str(), uid, uid);
+  const std::string id = std::to_string(uid);
+  const ScopedWrapper as_user("/usr/bin/setpriv --reuid=" + id + " --regid=" + id + " --clear-groups");
+  return e2e::run_editor(dir, save_keys("round.1", true));
+}
+
 // A saver that is not root cannot give a new file another group: a round
 // of its own in a group it is not in is written in place, keeping it.
 TEST(SavePaths, FileWhoseGroupTheSaverCannotKeepIsWrittenInPlace) {
@@ -730,13 +739,8 @@ TEST(SavePaths, FileWhoseGroupTheSaverCannotKeepIsWrittenInPlace) {
   dir.write("new.rnd", kNew);
   dir.write("round.1", kOld);
   ::chown(dir.file("round.1").c_str(), 4321, 0);
-  ::chown(dir.path().c_str(), 4321, 4321);
   const ino_t inode = stat_of(dir.file("round.1")).st_ino;
-  e2e::Run run;
-  {
-    const ScopedWrapper as_other_user("/usr/bin/setpriv --reuid=4321 --regid=4321 --clear-groups");
-    run = e2e::run_editor(dir, save_keys("round.1", true));
-  }
+  const e2e::Run run = save_as_user(dir, 4321);
   // The log and screen cannot be written by that user: the file tells.
   EXPECT_EQ(run.status, 3) << run.error_text;
   EXPECT_EQ(dir.read("round.1"), kNew);
@@ -792,14 +796,8 @@ TEST(SavePaths, WriteOnlyRoundOfASaverWhoIsNotRootIsWrittenInPlace) {
   fs::create_hard_link(dir.file("round.1"), dir.file("twin"));
   ::chown(dir.file("round.1").c_str(), 65534, 65534);
   ::chmod(dir.file("round.1").c_str(), 0200);
-  ::chown(dir.path().c_str(), 65534, 65534);
   const ino_t inode = stat_of(dir.file("round.1")).st_ino;
-  e2e::Run run;
-  {
-    const ScopedWrapper as_nobody("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups");
-    run = e2e::run_editor(dir, save_keys("round.1", true));
-  }
-  // The log and screen cannot be written by that user: the file tells.
+  const e2e::Run run = save_as_user(dir, 65534);
   EXPECT_EQ(run.status, 3) << run.error_text;
   EXPECT_EQ(dir.read("round.1"), kNew);
   EXPECT_EQ(stat_of(dir.file("round.1")).st_ino, inode);
