@@ -309,10 +309,15 @@ TEST(RoundtoolOutputs, ASignalDuringASaveEndsTheToolAfterIt) {
     ::setenv("ROUNDEDIT_TEST_WRAPPER",
              "/usr/bin/strace -D -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000", 1);
     ::setenv("LD_PRELOAD", ROUNDEDIT_NO_TMPFILE_SHIM, 1);
+    const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+    const std::string kept_options = sanitizer_options ? sanitizer_options : "";
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the shim before a sanitizer's runtime
     std::optional<e2e::LiveTool> tool(std::in_place, dir.path(),
                                       std::vector<std::string>{"import", "r.json", "-o", "round.1", "--force"});
     ::unsetenv("ROUNDEDIT_TEST_WRAPPER");
     ::unsetenv("LD_PRELOAD");
+    if (sanitizer_options) ::setenv("ASAN_OPTIONS", kept_options.c_str(), 1);
+    else ::unsetenv("ASAN_OPTIONS");
     bool saving = false;
     for (int i = 0; i < 1000 && !saving; ++i) {
       saving = has_hidden_files(dir.path());

@@ -887,7 +887,8 @@ TEST_F(Durability, RecoveryCopySyncsItsBytesAndThenItsFolder) {
   {
     // -D: the editor is the process the test signals, strace its grandchild.
     const ScopedWrapper traced("/usr/bin/strace -D -o " + trace.string() + " -e trace=openat,write,fsync,fdatasync");
-    e2e::LiveRun live(dir_);
+    // A leak checker cannot stop a traced process to look.
+    e2e::LiveRun live(dir_, {{"ASAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_TRUE(live.wait_for_log("numlock on"));
     live.send("2\r1\r" + e2e::right_arrow() + "0\r0\r" + kFileMenu + kLoad + name_field("missing.1"));
     ASSERT_TRUE(live.wait_for_log("nosound"));
