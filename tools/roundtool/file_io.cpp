@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/console/end_requests.h"
+#include "round/file_layer.h"
 #include "tool_error.h"
 
 namespace roundtool {
@@ -193,6 +194,11 @@ void OutputRules::save(const fs::path& output, const std::function<platform::Sav
   errno = 0;
   const platform::SaveResult result = save();
   if (result != platform::SaveResult::kSaved) fail_write(output, save_failure(output, result, errno));
+}
+
+void OutputRules::save_round(const fs::path& output, const rounds::RoundData& cells) const {
+  if (is_standard_output(output)) return write(output, rounds::RoundBytes(cells));
+  save(output, [&] { return rounds::file_layer::save_round(output.string(), cells); });
 }
 
 BatchOfSaves::BatchOfSaves(std::vector<fs::path> folders) : folders_(std::move(folders)) {

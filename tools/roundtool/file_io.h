@@ -28,6 +28,7 @@
 #include "platform/files/file.h"
 #include "platform/files/file_system.h"
 #include "platform/files/file_target.h"
+#include "round/round_file.h"
 
 namespace roundtool {
 
@@ -88,6 +89,9 @@ class OutputRules {
   // check(), with interrupts held back until it has ended. Not for
   // standard output, which write() takes.
   void save(const std::filesystem::path& output, const std::function<platform::SaveResult()>& save) const;
+  // A round file by the editor's own save, or its 931 bytes as a stream
+  // when `output` is standard output.
+  void save_round(const std::filesystem::path& output, const rounds::RoundData& cells) const;
 
  private:
   struct Input {

@@ -8,7 +8,6 @@
 #include "commands.h"
 #include "file_io.h"
 #include "json_document.h"
-#include "round/file_layer.h"
 #include "round/round_file.h"
 #include "round_names.h"
 #include "round_source.h"
@@ -135,12 +134,7 @@ int run_import(const std::string& input, const std::string& round, bool force) {
   } catch (const ToolError& refusal) {
     throw ToolError(input + ": " + refusal.what());
   }
-  if (is_standard_output(round)) {
-    rules.write(round, rounds::RoundBytes(cells));
-  } else {
-    // The editor's own save.
-    rules.save(round, [&] { return rounds::file_layer::save_round(round, cells); });
-  }
+  rules.save_round(round, cells);
   return kExitOk;
 }
 
