@@ -585,36 +585,46 @@ std::string many_keys(std::size_t bytes) {
 TEST(RoundtoolJson, HostileDocumentsAreRefusedEarlyInLittleMemory) {
   if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "a checker's own memory would be measured";
   constexpr std::size_t kBytes = 4 << 20;
-  struct Hostile {
-    const char* what;
-    std::string text;
-    std::string message;
-  };
   auto repeated = [](const std::string& piece, std::size_t bytes) {
     std::string text;
     while (text.size() + piece.size() <= bytes) text += piece;
     return text;
   };
-  const std::string deep(kBytes / 2, '[');
+  // Each text made only when its case runs: the peak memory of a child
+  // counts its parent's at the fork, which must stay small.
+  struct Hostile {
+    const char* what;
+    std::function<std::string()> text;
+    std::string message;
+  };
+  const std::string deeper = ": arrays and objects nested deeper than ";
   const std::vector<Hostile> hostile{
-      {"nested arrays", deep + std::string(kBytes / 2, ']'),
-       "[0][0][0][0][0]: arrays and objects nested deeper than a round's document has them"},
-      {"nested arrays, never closed", std::string(kBytes, '['),
-       "[0][0][0][0][0]: arrays and objects nested deeper than a round's document has them"},
-      {"nested objects", repeated("{\"a\":", kBytes - 1) + "0",
-       "a.a.a.a.a: arrays and objects nested deeper than a round's document has them"},
-      {"a long flat array", "[" + repeated("0,", kBytes - 3) + "0]",
+      {"nested arrays", [&] { return std::string(kBytes / 2, '[') + std::string(kBytes / 2, ']'); },
+       "[0][0][0][0][0]" + deeper + "a round's document has them"},
+      {"nested arrays, never closed", [&] { return std::string(kBytes, '['); },
+       "[0][0][0][0][0]" + deeper + "a round's document has them"},
+      {"nested objects", [&] { return repeated("{\"a\":", kBytes - 1) + "0"; },
+       "a.a.a.a.a" + deeper + "a round's document has them"},
+      {"a long flat array", [&] { return "[" + repeated("0,", kBytes - 3) + "0]"; },
        "the document: more than the 20000 values and keys a round's document may hold"},
-      {"rows of empty arrays", "{\"rows\":[" + repeated("[],", kBytes - 20) + "[]]}",
+      {"rows of empty arrays", [&] { return "{\"rows\":[" + repeated("[],", kBytes - 20) + "[]]}"; },
        "rows: more than the 20000 values and keys a round's document may hold"},
-      {"many keys", many_keys(kBytes),
+      // A map of Tiled may nest deeper and hold more, within limits too.
+      {"a map's deep layers", [&] { return "{\"layers\":" + std::string(kBytes - 12, '[') + "}"; },
+       "layers[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]" + deeper + "a map's document has them"},
+      {"a map's long layers", [&] { return "{\"layers\":[" + repeated("0,", kBytes - 16) + "0]}"; },
+       "layers: more than the 100000 values and keys a map's document may hold"},
+      {"many keys", [&] { return many_keys(kBytes); },
        "the document: more than the 20000 values and keys a round's document may hold"},
   };
   const WorkDir dir(WorkDir::Pictures::kNone);
   for (const Hostile& input : hostile) {
     SCOPED_TRACE(input.what);
-    ASSERT_LE(input.text.size(), kBytes);
-    std::ofstream(dir.file("hostile.json"), std::ios::binary) << input.text;
+    {
+      const std::string text = input.text();
+      ASSERT_LE(text.size(), kBytes);
+      std::ofstream(dir.file("hostile.json"), std::ios::binary) << text;
+    }
     const MeasuredRun run = run_measured(dir, {"import", "-", "-o", "target"}, dir.file("hostile.json"));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "roundtool: -: " + input.message + "\n");
