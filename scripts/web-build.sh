@@ -19,7 +19,7 @@ bash scripts/deps.sh web
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
 fi
-cmake --build "$native" -j "$jobs" --target pictures >/dev/null
+cmake --build "$native" -j "$jobs" --target pictures make_icon >/dev/null
 
 # emcc's optimizer needs Debian's acorn, which a node from elsewhere does not
 # look for on its own.
@@ -28,7 +28,30 @@ emcmake cmake -S . -B "$browser" -DCMAKE_BUILD_TYPE=Release -DROUNDEDIT_TESTS=OF
   -DROUNDEDIT_BENCH=OFF "-DROUNDEDIT_PICTURES_DIR=$native/work" >/dev/null
 cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 
+# A site built before keeps none of its files: the worker caches them all.
+if [ -f "$out/index.html" ]; then find "$out" -maxdepth 1 -type f -delete; fi
 mkdir -p "$out"
-cp web/index.html web/page.js web/page.css "$out/"
-cp "$browser"/roundedit.js "$browser"/roundedit.wasm "$browser"/roundedit.data "$out/"
+cp web/index.html web/page.css web/manifest.webmanifest "$out/"
+cp "$browser"/roundedit.js "$browser"/roundedit.wasm "$out/"
+for file in "$browser"/roundedit.data; do [ ! -f "$file" ] || cp "$file" "$out/"; done
+
+# page.js and the parts built on it, as one script without comments or
+# spaces (emscripten's own whitespace minifier, which it runs on its glue).
+minify="$(dirname "$(readlink -f "$(command -v emcc)")")/tools/acorn-optimizer.js"
+page_parts=(web/page.js web/pointer.js web/touch_pad.js web/round_link.js web/drop.js web/offline.js)
+cat "${page_parts[@]}" >"$browser/page-joined.js"
+node "$minify" "$browser/page-joined.js" minifyWhitespace >"$out/page.js"
+
+# The installed app's icons: the hero's glyph, 32 pixels square, at 6 and 16.
+"$native/tools/make_icon/make_icon" 1 6 "$out/icon-192.png"
+"$native/tools/make_icon/make_icon" 1 16 "$out/icon-512.png"
+
+# The service worker, told every file of this build and a version made from
+# their contents.
+site_files=$(cd "$out" && ls | LC_ALL=C sort)
+version=$(cd "$out" && cat $site_files | sha256sum | cut -c1-16)
+file_list=$(printf "'%s'," $site_files)
+sed -e "s/^const kVersion = .*/const kVersion = '$version';/" \
+    -e "s/^const kSiteFiles = .*/const kSiteFiles = [${file_list%,}];/" web/sw.js >"$browser/sw-built.js"
+node "$minify" "$browser/sw-built.js" minifyWhitespace >"$out/sw.js"
 echo "The editor's web site is in $out"

@@ -54,8 +54,13 @@
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const room = document.getElementById('stage').getBoundingClientRect();
-    const scale = Math.max(1, Math.floor(Math.min(room.width * ratio / kScreenWidth,
-                                                  room.height * ratio / kScreenHeight)));
+    let scale = Math.max(1, Math.floor(Math.min(room.width * ratio / kScreenWidth,
+                                                room.height * ratio / kScreenHeight)));
+    // A phone: whole device pixels would leave much of its width unused.
+    if (scale * kScreenWidth / ratio < 0.9 * room.width &&
+        room.width * kScreenHeight / kScreenWidth <= room.height) {
+      scale = room.width * ratio / kScreenWidth;
+    }
     canvas.style.width = (kScreenWidth * scale / ratio) + 'px';
     canvas.style.height = (kScreenHeight * scale / ratio) + 'px';
   }
@@ -132,7 +137,7 @@
 
   // Keys typed into the file list's controls stay theirs.
   function isForThePage(event) {
-    return event.target instanceof Element && event.target.closest('#files') !== null;
+    return event.target instanceof Element && event.target.closest('#files, .own-keys') !== null;
   }
 
   window.addEventListener('keydown', (event) => {
@@ -370,7 +375,8 @@
     Module.addRunDependency('roundedit-store');
     FS().syncfs(true, (error) => {
       if (error) setStatus('Could not read the rounds kept in this browser: ' + error);
-      Module.removeRunDependency('roundedit-store');
+      Promise.all(pageParts.beforeStart.map((prepare) => prepare()))
+        .finally(() => Module.removeRunDependency('roundedit-store'));
     });
   }
 
@@ -426,6 +432,31 @@
     roundeditWait: wait,
     roundeditSaved: saved,
     roundeditMessage: (text) => setStatus(statusLine.textContent + ' ' + text),
+  };
+
+  // What the page's other scripts (pointer.js, touch_pad.js, round_link.js,
+  // drop.js) build on. `beforeStart` holds functions run once the folder is
+  // read, before the program starts; the start waits for their promises.
+  const pageParts = window.roundeditPage = {
+    canvas,
+    setStatus,
+    putUploads,
+    uploadName,
+    keyCodes,
+    beforeStart: [],
+    fitCanvas,
+    sendKey: (codes) => {
+      if (!running) return;
+      audioAfterThisKey();
+      probe.keys.push(codes);
+      pushKey(codes);
+    },
+    sendPointer: (codes) => {
+      if (!running || codes < 0) return;
+      audioAfterThisKey();
+      pushKey(codes);
+    },
+    get running() { return running; },
   };
 
   // For tests and measurements.

@@ -93,6 +93,7 @@ int InputFileName(int x, int y, int maxlen) {
   // A starting text always ends inside the buffer, whatever it held.
   inputfname.back() = '\0';
   int count = static_cast<int>(std::strlen(inputfname.data()));
+  const platform::TextEntry text_entry;
   platform::outtextxy(x, y, inputfname.data());
   draw_cursor(x, y, count);
   for (;;) {

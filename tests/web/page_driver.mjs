@@ -8,6 +8,7 @@ import { chromium } from 'playwright-core';
 const kContentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
 // Serves `siteDir` on 127.0.0.1 at a free port, as any static host would:

@@ -1,0 +1,27 @@
+// The site's service worker (sw.js) keeps every file of it, so that after
+// one visit the page starts with the network gone. Registered once the page
+// has loaded, so the first visit's start never waits for it. A new build's
+// worker caches its files on the next visit and takes over once this page
+// has all it needs: the visit after runs the new build.
+'use strict';
+
+(function () {
+  if (!('serviceWorker' in navigator)) return;
+  const takeOver = (worker) => worker.postMessage('take over');
+
+  window.addEventListener('load', async () => {
+    let registration;
+    try {
+      registration = await navigator.serviceWorker.register('sw.js');
+    } catch (error) {
+      return;  // no worker (a private window, a file: URL): the page works online only
+    }
+    if (registration.waiting) takeOver(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed' && navigator.serviceWorker.controller) takeOver(worker);
+      });
+    });
+  });
+})();
