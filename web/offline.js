@@ -7,7 +7,15 @@
 
 (function () {
   if (!('serviceWorker' in navigator)) return;
-  const takeOver = (worker) => worker.postMessage('take over');
+  // The update check of this visit may have begun before the page loaded.
+  function takeOverOnceInstalled(worker) {
+    if (!worker) return;
+    const takeOver = () => {
+      if (worker.state === 'installed') worker.postMessage('take over');
+    };
+    worker.addEventListener('statechange', takeOver);
+    takeOver();
+  }
 
   window.addEventListener('load', async () => {
     let registration;
@@ -16,12 +24,7 @@
     } catch (error) {
       return;  // no worker (a private window, a file: URL): the page works online only
     }
-    if (registration.waiting) takeOver(registration.waiting);
-    registration.addEventListener('updatefound', () => {
-      const worker = registration.installing;
-      worker.addEventListener('statechange', () => {
-        if (worker.state === 'installed' && navigator.serviceWorker.controller) takeOver(worker);
-      });
-    });
+    takeOverOnceInstalled(registration.waiting || registration.installing);
+    registration.addEventListener('updatefound', () => takeOverOnceInstalled(registration.installing));
   });
 })();

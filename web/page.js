@@ -40,6 +40,7 @@
     keyToPresent_ms: [],
     keyToFrame_ms: [],
     keys: [],  // what the program was given, as browser_keys encodes it
+    pointers: 0,  // pointer events given to it
     audio: 'none',  // 'playing' once the first key press made the AudioContext
     ended: false,
     syncs: 0,
@@ -454,6 +455,7 @@
     sendPointer: (codes) => {
       if (!running || codes < 0) return;
       audioAfterThisKey();
+      probe.pointers++;
       pushKey(codes);
     },
     get running() { return running; },

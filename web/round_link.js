@@ -61,8 +61,8 @@
     try {
       bytes = await linkedRound(fields);
     } catch (error) {
-      page.setStatus('The link holds no round (a round file is ' + kRoundBytes +
-                     ' bytes); the editor starts as usual.');
+      startNote = 'The link holds no round (a round file is ' + kRoundBytes +
+                  ' bytes); the editor starts as usual.';
       return;
     }
     const name = freeName(page.uploadName(fields.get('n') || '') || kDefaultName, bytes);
@@ -73,6 +73,19 @@
   }
   Module.arguments = [];
   page.beforeStart.push(openLinkedRound);
+  // Said once the page has said how to start, before its words.
+  let startNote = '';
+  const startPage = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = () => {
+    startPage();
+    if (startNote) page.setStatus(startNote + ' ' + document.getElementById('status').textContent);
+  };
+  // A link put into the address bar of this very page changes only its
+  // fragment: the page starts again with it (asking first while the round
+  // has unsaved changes).
+  window.addEventListener('hashchange', () => {
+    if (new URLSearchParams(location.hash.slice(1)).has('r')) location.reload();
+  });
 
   // The link to the round in the editor, saved or not, under the name the
   // save offers.

@@ -5,8 +5,8 @@
 // canvas updated over 200 keys (median and p95).
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
+import { gzippedSizes, kFirstVisitBudget_bytes } from './site_size.mjs';
 import { launchBrowser, openEditor, serveSite, settled, typeKeys } from './page_driver.mjs';
 
 const site = path.resolve(process.env.ROUNDEDIT_WEB_SITE);
@@ -22,12 +22,12 @@ const ms = (value) => value.toFixed(1) + ' ms';
 
 function transferSize() {
   let total = 0;
-  for (const name of fs.readdirSync(site)) {
-    const gzipped = zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
-    console.log(`  ${name}: ${gzipped} bytes gzipped`);
-    total += gzipped;
+  for (const { name, bytes } of gzippedSizes(site)) {
+    console.log(`  ${name}: ${bytes} bytes gzipped`);
+    total += bytes;
   }
-  console.log(`transfer size, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
+  console.log(`transfer size, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KiB; ` +
+              `the budget ${kFirstVisitBudget_bytes})`);
 }
 
 // The same page, style sheet and page.js, without the program: page.js

@@ -11,29 +11,18 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { kScreenWidth, readPbm, runNative, soundEvents, writePbm } from './native.mjs';
+import { kScreenWidth, readPbm, soundEvents } from './native.mjs';
 import {
-  launchBrowser, openEditor, readCanvas, readWorkFile, serveSite, settled, typeKeys,
+  assertSameBytes, assertScreen, golden, native, pictures, site,
+} from './compare.mjs';
+import {
+  launchBrowser, openEditor, readWorkFile, serveSite, settled, typeKeys,
   waitUntilRunning,
 } from './page_driver.mjs';
 import {
   enter, kGoldenScreens, kQuit, kRoundEdits, kWindowSessionAfterSavePrompt,
   kWindowSessionToSavePrompt, loadFrom, saveAs,
 } from './sessions.mjs';
-
-const environment = (name) => {
-  const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set (scripts/web-test.sh sets it)`);
-  return path.resolve(value);
-};
-const site = environment('ROUNDEDIT_WEB_SITE');
-const nativeBinary = environment('ROUNDEDIT_NATIVE');
-const pictures = environment('ROUNDEDIT_PICTURES');
-const golden = environment('ROUNDEDIT_GOLDEN');
-const out = environment('ROUNDEDIT_WEB_OUT');
-fs.mkdirSync(out, { recursive: true });
-
-const native = (keys, files) => runNative(nativeBinary, pictures, keys, files);
 
 let server;
 let browser;
@@ -51,38 +40,6 @@ async function freshEditor() {
   const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
   const page = await openEditor(context, server.url);
   return { context, page };
-}
-
-// '' when the canvas shows `expected`; otherwise how it differs, and the
-// canvas is left as NAME-actual.pbm.
-function screenDifference(canvas, expected, name) {
-  if (canvas.width !== kScreenWidth || canvas.height !== 400) {
-    return `the canvas is ${canvas.width} x ${canvas.height}`;
-  }
-  let differing = 0;
-  let first = null;
-  for (let i = 0; i < expected.length; ++i) {
-    const diff = canvas.bits[i] ^ expected[i];
-    if (!diff) continue;
-    for (let bit = 0; bit < 8; ++bit) {
-      if (!(diff & (0x80 >> bit))) continue;
-      differing++;
-      first ??= { x: (i % 80) * 8 + bit, y: Math.floor(i / 80) };
-    }
-  }
-  if (!differing && !canvas.other) return '';
-  writePbm(path.join(out, `${name}-actual.pbm`), canvas.bits);
-  return `${differing} pixels differ` + (first ? ` (the first at ${first.x}, ${first.y})` : '') +
-    `; ${canvas.other} canvas pixels are neither black nor white`;
-}
-
-async function assertScreen(page, expected, name) {
-  assert.equal(screenDifference(await readCanvas(page), expected, name), '', name);
-}
-
-function assertSameBytes(actual, expected, what) {
-  assert.ok(actual, `${what} is missing`);
-  assert.equal(Buffer.from(actual).compare(Buffer.from(expected)), 0, `${what} differs`);
 }
 
 // The page's record of the beep against the native log: the same events in
