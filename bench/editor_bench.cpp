@@ -13,8 +13,8 @@
 #include "editors/background_editor.h"
 #include "editors/item_editor.h"
 #include "pictures/pictures.h"
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"
 

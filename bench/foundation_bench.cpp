@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "pictures/pictures.h"
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "shell/shell.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "shell/help_keys.h"
 #include "shell/help_page.h"
 #include "pictures/pictures.h"
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "round/round_file.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "pictures/pictures.h"
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "round/file_layer.h"
 #include "round/round_file.h"
 #include "round/round_view.h"

@@ -12,8 +12,8 @@
 #include "editors/background_editor.h"
 #include "editors/edit_history.h"
 #include "pictures/pictures.h"
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "round/round_changes.h"
 #include "round/round_file.h"
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "platform/browser_keys.h"
-#include "platform/browser_picture.h"
-#include "platform/framebuffer.h"
+#include "platform/browser/browser_keys.h"
+#include "platform/browser/browser_picture.h"
+#include "platform/console/framebuffer.h"
 
 namespace {
 

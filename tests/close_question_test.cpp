@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/files/file_system.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "round/round_changes.h"
 #include "round/round_file.h"
 #include "round/save_load.h"

@@ -258,7 +258,7 @@ TEST(CommandLine, PicturesComeFromTheNamedFolderOnly) {
     }
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.error_text, "roundedit: cannot read the picture file \"back.fnt\": it is missing or "
-                              "empty (looked in " + fs::canonical(named.path()).string() + ")\n");
+                              "empty (looked in \"" + fs::canonical(named.path()).string() + "\")\n");
   }
 }
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/file_system.h"
-#include "platform/posix_save_paths.h"
+#include "platform/files/file.h"
+#include "platform/files/file_system.h"
+#include "platform/posix/posix_save_paths.h"
 #include "round/file_layer.h"
 #include "round/round_file.h"
 #include "support/harness.h"

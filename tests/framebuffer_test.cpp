@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/font8x8.h"
-#include "platform/framebuffer.h"
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/console/font8x8.h"
+#include "platform/console/framebuffer.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "prompts/input_fields.h"
 #include "support/harness.h"
 

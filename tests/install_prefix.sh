@@ -72,7 +72,7 @@ mkdir "$scratch/own"
 (cd "$scratch/own" && ROUNDEDIT_VIDEO=headless "$prefix/bin/roundedit" </dev/null 2>"$scratch/own.err")
 status=$?
 own=$(cd "$scratch/own" && pwd -P)
-expected="roundedit: cannot read the picture file \"title\": it is missing or empty (looked in $own)"
+expected="roundedit: cannot read the picture file \"title\": it is missing or empty (looked in \"$own\")"
 [ "$status" -eq 1 ] || fail "an empty title of the current folder: status $status, expected 1"
 [ "$(cat "$scratch/own.err")" = "$expected" ] || fail "an empty title of the current folder: \"$(cat "$scratch/own.err")\""
 

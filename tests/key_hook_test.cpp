@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 
 namespace {
 

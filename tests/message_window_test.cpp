@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "prompts/message_window.h"
 #include "support/harness.h"
 #include "support/round_keys.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pictures/pictures.h"
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "support/harness.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "pictures/pictures.h"
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "round/round_file.h"
 #include "round/round_view.h"
 #include "support/harness.h"

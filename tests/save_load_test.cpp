@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/services.h"
+#include "platform/console/backend.h"
+#include "platform/console/services.h"
 #include "round/save_load.h"
 #include "support/harness.h"
 #include "support/round_keys.h"

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_save_paths.h"
+#include "platform/posix/posix_save_paths.h"
 #include "support/harness.h"
 #include "support/round_keys.h"
 #include "support/small_disk.h"

@@ -1,11 +1,13 @@
 // The menu shell end to end: start-up, the four menu states, the exits.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,8 +196,9 @@ TEST(Shell, MissingOrEmptyPictureEndsInTextModeWithStatusOne) {
     // Named although standard error is not a terminal, with the folders
     // looked in: an empty file of the current folder is the one read, a
     // missing one is looked for in the installed data folder too.
-    const std::string folder = std::filesystem::canonical(dir.path()).string();
-    const std::string looked_in = c.empty ? folder : folder + ", " + e2e::editor_data_folder();
+    const std::string folder = "\"" + std::filesystem::canonical(dir.path()).string() + "\"";
+    const std::string looked_in =
+        c.empty ? folder : folder + ", \"" + e2e::editor_data_folder() + "\"";
     EXPECT_EQ(run.error_text, std::string("roundedit: cannot read the picture file \"") + c.name +
                                   "\": it is missing or empty (looked in " + looked_in + ")\n");
     if (c.title_drawn) {
@@ -203,6 +206,38 @@ TEST(Shell, MissingOrEmptyPictureEndsInTextModeWithStatusOne) {
     } else {
       EXPECT_EQ(e2e::region_is(run.screen, 0, 0, 639, 399, 0), "");
     }
+  }
+}
+
+// A folder, FIFO, device or loop of links where a picture file belongs is
+// named for what it is; the program ends as for a missing file, opening
+// nothing (a FIFO would block the open).
+TEST(Shell, PictureThatIsNoRegularFileIsNamedAsSuch) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* why;
+  };
+  namespace fs = std::filesystem;
+  const Case cases[] = {
+      {"folder", [](const fs::path& at) { fs::create_directory(at); }, "it is a folder"},
+      {"FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0644); }, "it is a FIFO"},
+      {"device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+       "it is a character device"},
+      {"loop of links", [](const fs::path& at) { fs::create_symlink(at.filename(), at); },
+       "it is a loop of links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::WorkDir dir;
+    fs::remove(dir.file("back.fnt"));
+    c.make(dir.file("back.fnt"));
+    const e2e::Run run = e2e::run_editor(dir, e2e::quit_keys());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.log, kMissingPictureLog);
+    EXPECT_EQ(run.error_text, std::string("roundedit: cannot read the picture file \"back.fnt\": ") +
+                                  c.why + ", not a regular file (looked in \"" +
+                                  fs::canonical(dir.path()).string() + "\")\n");
   }
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recovery_copy.h"
+#include "platform/files/recovery_copy.h"
 #include "support/harness.h"
 #include "support/round_keys.h"
 
@@ -101,7 +101,7 @@ TEST_P(EndSignals, EndAsTheQuitDoesKeepingOnlyUnsavedRounds) {
 
 std::vector<EndSignal> end_signals() {
   const std::vector<std::pair<const char*, int>> signals{
-      {"Term", SIGTERM}, {"HangUp", SIGHUP}, {"Interrupt", SIGINT}};
+      {"Term", SIGTERM}, {"HangUp", SIGHUP}, {"Interrupt", SIGINT}, {"Quit", SIGQUIT}};
   std::vector<EndSignal> cases;
   for (const auto& [name, number] : signals) {
     cases.push_back({name, number, kPlaceRoad + kLoadMissing, true});
@@ -201,6 +201,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "home/.local/state/roundedit"},
         Fallback{"Nowhere", {{"XDG_STATE_HOME", "/dev/null/state"}, {"HOME", "/dev/null"}}, ""}),
     [](const testing::TestParamInfo<Fallback>& info) { return std::string(info.param.name); });
+
+// A name holding a newline or another control character cannot split the
+// one line that names the copy, nor fake a second one.
+TEST(RecoveryFile, LineQuotesANameThatHoldsControlCharacters) {
+  e2e::WorkDir dir;
+  const std::string name = "a\nroundedit: fake\t\"line\"";
+  e2e::LiveRun live(dir, {}, {name});
+  ASSERT_TRUE(live.wait_for_log("numlock on"));
+  // The load of the name offered, the start round that is not there yet:
+  // its beep marks the moment, and the current name stays.
+  live.send(kPlaceRoad + round_keys::kFileMenu + round_keys::kLoad + round_keys::name_field());
+  ASSERT_TRUE(live.wait_for_log("nosound"));
+  live.signal(SIGTERM);
+  const e2e::Run run = live.finish();
+  EXPECT_EQ(run.status, 7);
+  EXPECT_EQ(run.error_text, "roundedit: the unsaved round is kept in \"" + dir.path().string() +
+                                "/a\\nroundedit: fake\\t\\\"line\\\".recovered\"\n");
+  EXPECT_EQ(dir.read(name + ".recovered"), round_with_road());
+}
 
 // The copy is named after the last part of the current name, whatever
 // folder that name is in.

@@ -19,7 +19,7 @@ start_xvfb 1280x1024
 mkdir "$scratch/art"
 cp "$pictures/title" "$pictures/back.fnt" "$scratch/art/"
 art=$(cd "$scratch/art" && pwd -P)
-expected="roundedit: cannot read the picture file \"item.fnt\": it is missing or empty (looked in $art)"
+expected="roundedit: cannot read the picture file \"item.fnt\": it is missing or empty (looked in \"$art\")"
 
 # Sets $box to the id of the window titled roundedit that is not the
 # editor's 640 x 400 one, waiting up to 10 s for it.

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless_backend.h"
-#include "platform/services.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/console/services.h"
 #include "support/harness.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The page around the editor: the canvas at a whole-number scale, the
 // keyboard, the WebAudio tone, and the editor's folder kept in IndexedDB.
 // It defines the Module object before roundedit.js runs; the program calls
-// the roundedit* hooks through src/platform/browser_backend.cpp.
+// the roundedit* hooks through src/platform/browser/browser_backend.cpp.
 'use strict';
 
 (function () {
@@ -99,7 +99,7 @@
            (event.metaKey ? 8 : 0);
   }
 
-  // Asks the program's own table (src/platform/browser_keys.cpp).
+  // Asks the program's own table (src/platform/browser/browser_keys.cpp).
   function keyCodes(event) {
     if (!keyTextBuffer) keyTextBuffer = Module._malloc(2 * kKeyTextBytes);
     Module.stringToUTF8(event.code, keyTextBuffer, kKeyTextBytes);
@@ -268,7 +268,7 @@
     });
   }
 
-  // After every save of the program (src/platform/browser_file_system.cpp).
+  // After every save of the program (src/platform/browser/browser_file_system.cpp).
   function saved() {
     lastSignature = folderSignature();
     syncToStore();

@@ -13,8 +13,8 @@
 #include "editor_watch.h"
 #include "scratch_folder.h"
 #include "test_pictures.h"
-#include "platform/backend.h"
-#include "platform/services.h"
+#include "platform/console/backend.h"
+#include "platform/console/services.h"
 #include "prompts/message_window.h"
 #include "shell/shell.h"
 

@@ -18,7 +18,7 @@
 #include "scratch_folder.h"
 #include "screen_oracle.h"
 #include "editors/palette.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "prompts/message_window.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"

@@ -12,7 +12,7 @@
 #include "screen_oracle.h"
 #include "editors/palette.h"
 #include "pictures/pictures.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"
 #include "round/round_view.h"

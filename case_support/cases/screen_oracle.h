@@ -10,7 +10,7 @@
 #include <string>
 
 #include "editors/palette.h"
-#include "platform/framebuffer.h"
+#include "platform/console/framebuffer.h"
 #include "round/grid.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"

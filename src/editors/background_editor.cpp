@@ -6,7 +6,7 @@
 #include "editors/info_panel.h"
 #include "editors/palette.h"
 #include "pictures/pictures.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "prompts/input_fields.h"
 #include "round/grid.h"
 #include "round/round_file.h"

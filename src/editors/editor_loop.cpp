@@ -4,7 +4,7 @@
 
 #include "editors/palette.h"
 #include "shell/help_keys.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "round/grid.h"
 
 namespace editors {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/services.h"
+#include "platform/console/services.h"
 
 namespace editors {
 

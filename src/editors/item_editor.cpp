@@ -7,7 +7,7 @@
 #include "editors/palette.h"
 #include "editors/question_texts.h"
 #include "pictures/pictures.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "prompts/input_fields.h"
 #include "round/grid.h"
 #include "round/round_file.h"

@@ -1,7 +1,7 @@
 #include "editors/palette.h"
 
 #include "pictures/pictures.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 
 namespace editors {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "round/round_changes.h"
 #include "round/round_terms.h"
 #include "round/save_load.h"

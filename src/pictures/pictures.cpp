@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/file.h"
-#include "platform/services.h"
+#include "platform/files/file.h"
+#include "platform/console/services.h"
 
 namespace pictures {
 

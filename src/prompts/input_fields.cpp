@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shell/help_keys.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 
 namespace prompts {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/pointer.h"
+#include "platform/console/pointer.h"
 
 namespace prompts {
 

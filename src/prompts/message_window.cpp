@@ -1,6 +1,6 @@
 #include "prompts/message_window.h"
 
-#include "platform/services.h"
+#include "platform/console/services.h"
 
 namespace prompts {
 

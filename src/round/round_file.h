@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/byte_stream.h"
+#include "platform/files/byte_stream.h"
 
 namespace rounds {
 

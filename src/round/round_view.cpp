@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pictures/pictures.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "round/grid.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"

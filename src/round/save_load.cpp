@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "prompts/input_fields.h"
 #include "prompts/message_window.h"
 #include "round/file_layer.h"

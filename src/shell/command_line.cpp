@@ -5,8 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/file.h"
-#include "platform/file_target.h"
+#include "platform/files/file.h"
+#include "platform/files/quoted_name.h"
+#include "platform/files/file_target.h"
 #include "prompts/input_fields.h"
 #include "round/save_load.h"
 #include "shell/picture_folders.h"
@@ -21,7 +22,7 @@ struct StatusMeaning {
 
 constexpr std::array<StatusMeaning, 9> kStatusMeanings{{
     {kExitQuit, "the quit was confirmed, the window closed, or a signal came with nothing unsaved"},
-    {kExitPictureMissing, "a picture file is missing or empty"},
+    {kExitPictureMissing, "a picture file is missing, empty or not a regular file"},
     {kExitNoDisplay, "no display can be opened, or the connection to it was lost"},
     {kExitKeysEnded, "the key script of the headless mode ended"},
     {kExitOutOfMemory, "out of memory"},
@@ -43,7 +44,7 @@ EarlyExit usage_error(const std::string& line) {
 }
 
 EarlyExit unreadable(const std::string& round, const std::string& why) {
-  return {kExitRoundUnreadable, "", "roundedit: cannot open the round \"" + round + "\": " + why + "\n"};
+  return {kExitRoundUnreadable, "", "roundedit: cannot open the round " + platform::quoted_name(round) + ": " + why + "\n"};
 }
 
 // A round that is not there yet is saved later into its folder: that folder
@@ -52,7 +53,7 @@ std::optional<EarlyExit> check_new_round(const std::string& round) {
   const std::filesystem::path folder = std::filesystem::path(round).parent_path();
   const std::string folder_name = folder.empty() ? "." : folder.string();
   if (platform::inspect_target(folder_name).kind == platform::TargetKind::kFolder) return std::nullopt;
-  return unreadable(round, "there is no folder \"" + folder.string() + "\"");
+  return unreadable(round, "there is no folder " + platform::quoted_name(folder.string()));
 }
 
 }  // namespace
@@ -88,8 +89,8 @@ std::variant<StartOptions, EarlyExit> ParseCommandLine(std::span<const std::stri
     const bool is_option = !options_ended && argument.size() > 1 && argument.front() == '-';
     if (!is_option) {
       if (options.round) {
-        return usage_error("one ROUND at most: \"" + *options.round + "\" and \"" +
-                           std::string(argument) + "\" were given");
+        return usage_error("one ROUND at most: " + platform::quoted_name(*options.round) + " and " +
+                           platform::quoted_name(argument) + " were given");
       }
       options.round = std::string(argument);
     } else if (argument == "--") {
@@ -106,7 +107,7 @@ std::variant<StartOptions, EarlyExit> ParseCommandLine(std::span<const std::stri
       if (folder.empty()) return usage_error("--pictures needs a folder");
       options.pictures_folder = std::string(folder);
     } else {
-      return usage_error("unknown option \"" + std::string(argument) + "\"");
+      return usage_error("unknown option " + platform::quoted_name(argument));
     }
   }
   return options;

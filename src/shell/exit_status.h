@@ -6,7 +6,7 @@ namespace shell {
 
 enum ExitStatus : int {
   kExitQuit = 0,            // the confirmed quit, or the window closed
-  kExitPictureMissing = 1,  // a picture file is missing or empty
+  kExitPictureMissing = 1,  // a picture file is missing, empty or not a regular file
   kExitNoDisplay = 2,       // no display, or the connection to it was lost
   kExitKeysEnded = 3,       // the headless mode's key script ran out
   kExitOutOfMemory = 4,

@@ -1,7 +1,7 @@
 #include "shell/help_keys.h"
 
 #include "shell/help_page.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 
 namespace help {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "editors/question_texts.h"
 #include "pictures/pictures.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "round/round_terms.h"
 #include "shell/menu_prompts.h"
 

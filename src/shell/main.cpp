@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 

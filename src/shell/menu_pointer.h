@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/pointer.h"
+#include "platform/console/pointer.h"
 
 namespace shell {
 

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/files/quoted_name.h"
+
 namespace shell {
 namespace fs = std::filesystem;
 
@@ -15,9 +17,10 @@ bool has_entry(const fs::path& folder, const std::string& name) {
 std::string shown(const fs::path& folder) {
   std::error_code failed;
   const fs::path absolute = folder.empty() ? fs::current_path(failed) : fs::absolute(folder, failed);
-  if (failed) return folder.empty() ? "the current folder" : folder.string();
+  if (failed) return folder.empty() ? "the current folder" : platform::quoted_name(folder.string());
   const fs::path normal = absolute.lexically_normal();
-  return (normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path()).string();
+  return platform::quoted_name(
+      (normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path()).string());
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "editors/window_title.h"
 #include "shell/help_keys.h"
 #include "pictures/pictures.h"
-#include "platform/services.h"
+#include "platform/files/file_target.h"
+#include "platform/files/quoted_name.h"
+#include "platform/console/services.h"
 #include "prompts/input_fields.h"
 #include "round/grid.h"
 #include "round/round_changes.h"
@@ -81,22 +83,40 @@ void RunMenus() {
 // Named on standard error every time, and in a message box where no
 // terminal shows standard error (a start from a desktop launcher), there
 // with a folder a line so that the box stays narrow.
-[[noreturn]] void picture_missing(const PictureFolders& folders, const std::string& name) {
+[[noreturn]] void picture_missing(const PictureFolders& folders, const std::string& name,
+                                  const std::string& why) {
   SetText();
-  const std::string file = "the picture file \"" + name + "\"";
+  const std::string file = "the picture file " + platform::quoted_name(name);
   if (!platform::stderr_is_terminal()) {
-    platform::message_box("roundedit cannot read " + file + ": it is missing or empty.\n\nLooked in:\n" +
+    platform::message_box("roundedit cannot read " + file + ": " + why + ".\n\nLooked in:\n" +
                           folders.looked_in(name, "\n"));
   }
-  throw platform::ProgramExit{kExitPictureMissing, "roundedit: cannot read " + file +
-                                                       ": it is missing or empty (looked in " +
-                                                       folders.looked_in(name, ", ") + ")"};
+  throw platform::ProgramExit{kExitPictureMissing, "roundedit: cannot read " + file + ": " + why +
+                                                       " (looked in " + folders.looked_in(name, ", ") +
+                                                       ")"};
+}
+
+// What the picture file that could not be read is, in the words of the
+// message: a folder, FIFO, device or loop of links is named as such.
+std::string why_unread(const std::string& path) {
+  const platform::FileTarget target = platform::inspect_target(path);
+  switch (target.kind) {
+    case platform::TargetKind::kFolder:
+      return "it is a folder, not a regular file";
+    case platform::TargetKind::kSpecial:
+      return std::string("it is ") + target.special_kind + ", not a regular file";
+    case platform::TargetKind::kLinkLoop:
+      return "it is a loop of links, not a regular file";
+    default:
+      return "it is missing or empty";
+  }
 }
 
 std::vector<std::uint8_t> load_or_exit(const PictureFolders& folders, const std::string& name,
                                        std::size_t limit) {
-  auto picture = pictures::LoadPicture(folders.path_of(name).c_str(), limit);
-  if (!picture) picture_missing(folders, name);
+  const std::string path = folders.path_of(name);
+  auto picture = pictures::LoadPicture(path.c_str(), limit);
+  if (!picture) picture_missing(folders, name, why_unread(path));
   return std::move(*picture);
 }
 

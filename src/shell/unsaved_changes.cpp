@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/recovery_copy.h"
-#include "platform/services.h"
+#include "platform/files/quoted_name.h"
+#include "platform/files/recovery_copy.h"
+#include "platform/console/services.h"
 #include "round/file_layer.h"
 #include "round/round_changes.h"
 #include "round/save_load.h"
@@ -29,15 +30,15 @@ constexpr std::array<platform::DialogButton, 1> kOkButton{{{"OK", Key::kEnter}}}
 std::string current_name() { return rounds::filename.data(); }
 
 std::string close_question() {
-  return "The round has changes that are not saved.\n\nSave them to \"" + current_name() +
-         "\" before quitting?";
+  return "The round has changes that are not saved.\n\nSave them to " +
+         platform::quoted_name(current_name()) + " before quitting?";
 }
 
 std::string save_failure(rounds::file_layer::SaveResult result) {
   const std::string why = result == rounds::file_layer::SaveResult::kOpenError
                               ? "cannot be opened for writing"
                               : "could not be written; it keeps what it held before";
-  return "The round was not saved: \"" + current_name() + "\" " + why +
+  return "The round was not saved: " + platform::quoted_name(current_name()) + " " + why +
          ".\n\nThe editor goes on with the round as it is; save it under another name from "
          "the file menu.";
 }
@@ -67,7 +68,8 @@ int KeepUnsavedRound(int status_if_saved) {
   const auto bytes = rounds::RoundBytes(rounds::rounddata);
   const platform::RecoveryCopy copy = platform::keep_recovery_copy(bytes, current_name());
   if (copy.kept) {
-    std::fprintf(stderr, "roundedit: the unsaved round is kept in \"%s\"\n", copy.path.c_str());
+    std::fprintf(stderr, "roundedit: the unsaved round is kept in %s\n",
+                 platform::quoted_name(copy.path).c_str());
     return kExitRoundRecovered;
   }
   std::fprintf(stderr, "roundedit: the unsaved round could not be kept (%s)\n",

@@ -3,7 +3,7 @@
 // save it; a signal or a lost display keeps it in a recovery file.
 #pragma once
 
-#include "platform/end_requests.h"
+#include "platform/console/end_requests.h"
 #include "shell/exit_status.h"
 
 namespace shell {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "pictures/pictures.h"
-#include "platform/font8x8.h"
-#include "platform/framebuffer.h"
+#include "platform/console/font8x8.h"
+#include "platform/console/framebuffer.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"
 #include "support/harness.h"

@@ -12,8 +12,8 @@
 #include <random>
 #include <sstream>
 
-#include "platform/font8x8.h"
-#include "platform/pbm.h"
+#include "platform/console/font8x8.h"
+#include "platform/console/pbm.h"
 
 namespace e2e {
 namespace fs = std::filesystem;
@@ -186,7 +186,8 @@ Run run_editor_with(const WorkDir& dir, const std::vector<std::string>& argument
   return collect(child, outputs);
 }
 
-LiveRun::LiveRun(const WorkDir& dir, const std::map<std::string, std::string>& env)
+LiveRun::LiveRun(const WorkDir& dir, const std::map<std::string, std::string>& env,
+                 const std::vector<std::string>& arguments)
     : outputs_(make_temp_dir("roundedit-live-")) {
   // A run that ends early must not take the test down with it.
   std::signal(SIGPIPE, SIG_IGN);
@@ -196,7 +197,7 @@ LiveRun::LiveRun(const WorkDir& dir, const std::map<std::string, std::string>& e
   child_ = ::fork();
   if (child_ == 0) {
     ::close(pipe_fds[1]);
-    exec_editor_on(pipe_fds[0], dir.path(), outputs_, full_env);
+    exec_editor_on(pipe_fds[0], dir.path(), outputs_, full_env, arguments);
   }
   ::close(pipe_fds[0]);
   keys_fd_ = pipe_fds[1];

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/console/framebuffer.h"
 
 namespace e2e {
 
@@ -70,7 +70,8 @@ Run run_editor_with(const WorkDir& dir, const std::vector<std::string>& argument
 // waits at a question.
 class LiveRun {
  public:
-  LiveRun(const WorkDir& dir, const std::map<std::string, std::string>& env = {});
+  LiveRun(const WorkDir& dir, const std::map<std::string, std::string>& env = {},
+          const std::vector<std::string>& arguments = {});
   ~LiveRun();
   LiveRun(const LiveRun&) = delete;
   LiveRun& operator=(const LiveRun&) = delete;

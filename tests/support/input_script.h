@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cases/editor_case.h"
-#include "platform/backend.h"
-#include "platform/pointer.h"
-#include "platform/services.h"
+#include "platform/console/backend.h"
+#include "platform/console/pointer.h"
+#include "platform/console/services.h"
 #include "prompts/message_window.h"
 #include "round/round_file.h"
 #include "shell/shell.h"

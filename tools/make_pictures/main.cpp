@@ -12,7 +12,7 @@
 
 #include "byte_array_source.h"
 #include "glyph_art.h"
-#include "platform/framebuffer.h"
+#include "platform/console/framebuffer.h"
 #include "preview.h"
 #include "title_layout.h"
 

@@ -5,7 +5,7 @@
 
 #include "editors/palette.h"
 #include "glyph_art.h"
-#include "platform/pbm.h"
+#include "platform/console/pbm.h"
 #include "pictures/pictures.h"
 #include "round/grid.h"
 #include "round/round_file.h"

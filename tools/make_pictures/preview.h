@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/framebuffer.h"
+#include "platform/console/framebuffer.h"
 #include "title_layout.h"
 
 namespace make_pictures {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "glyph_art.h"
-#include "platform/font8x8.h"
-#include "platform/framebuffer.h"
+#include "platform/console/font8x8.h"
+#include "platform/console/framebuffer.h"
 
 namespace make_pictures {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/console/framebuffer.h"
 
 namespace make_pictures {
 

@@ -1,5 +1,5 @@
 #include "bit_image.h"
-#include "platform/framebuffer.h"
+#include "platform/console/framebuffer.h"
 
 #include <algorithm>
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/console/end_requests.h"
 #include "tool_error.h"
 
 namespace roundtool {
@@ -77,15 +78,13 @@ bool holds_already(const fs::path& path, std::span<const std::uint8_t> bytes) {
   return got == bytes.size() && std::equal(bytes.begin(), bytes.end(), held.begin());
 }
 
-// Ctrl-C, SIGTERM and SIGHUP wait while a save runs, so that none of them
+// Ctrl-C, Ctrl-\, SIGTERM and SIGHUP wait while a save runs, so that none of them
 // leaves its temporary file behind; the signal takes effect, with its usual
 // ending, as soon as the save is over. A save of a few kilobytes is brief.
 class InterruptsHeld {
  public:
   InterruptsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal_number);
+    const sigset_t held = platform::end_signal_set();
     ::sigprocmask(SIG_BLOCK, &held, &before_);
   }
   ~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }

@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/file_system.h"
-#include "platform/file_target.h"
+#include "platform/files/file.h"
+#include "platform/files/file_system.h"
+#include "platform/files/file_target.h"
 
 namespace roundtool {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands.h"
+#include "platform/console/end_requests.h"
 #include "file_io.h"
 #include "tool_error.h"
 
@@ -194,6 +195,8 @@ class CommandLine {
 }  // namespace roundtool
 
 int main(int argc, char** argv) {
+  // A save past the file size limit fails as on a full disk, named.
+  platform::ignore_file_size_signal();
   try {
     roundtool::CommandLine command_line;
     return roundtool::checked_standard_output(command_line.run(argc, argv));

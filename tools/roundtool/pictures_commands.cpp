@@ -10,7 +10,7 @@
 #include "file_io.h"
 #include "picture_source.h"
 #include "pictures/pictures.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "png_image.h"
 #include "tool_error.h"
 

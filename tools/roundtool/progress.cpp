@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/services.h"
+#include "platform/console/services.h"
 
 namespace roundtool {
 namespace {

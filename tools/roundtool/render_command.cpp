@@ -9,7 +9,7 @@
 #include "commands.h"
 #include "file_io.h"
 #include "picture_source.h"
-#include "platform/services.h"
+#include "platform/console/services.h"
 #include "png_image.h"
 #include "progress.h"
 #include "round/grid.h"

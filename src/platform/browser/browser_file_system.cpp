@@ -1,0 +1,92 @@
+#include "platform/browser/browser_file_system.h"
+
+#include <emscripten.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include "platform/files/file.h"
+
+EM_JS(void, roundedit_page_saved, (), { if (Module.roundeditSaved) Module.roundeditSaved(); });
+
+namespace platform {
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string temp_name(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return folder_of(path) + "/." + base + ".saving";
+}
+
+// The permission bits of the saved round: the old file's, or those the
+// umask leaves (emscripten's open does not apply it). nullopt when the
+// target may not be replaced: a read-only round is protected, as on the
+// disk of a POSIX host.
+std::optional<mode_t> mode_to_save(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return std::nullopt;
+    return st.st_mode & 07777;
+  }
+  if (errno != ENOENT) return std::nullopt;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool sync_folder(const std::string& folder) {
+  File listing = File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return listing && listing.sync();
+}
+
+}  // namespace
+
+bool BrowserFileSystem::exists(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
+  return ::lstat(name.c_str(), &st) == 0;  // a link that names nothing yet
+}
+
+std::unique_ptr<ByteSource> BrowserFileSystem::open_to_load(const std::string& name) {
+  File file = File::open_to_read(name);
+  if (!file) return nullptr;
+  return std::make_unique<File>(std::move(file));
+}
+
+SaveResult BrowserFileSystem::store(const std::string& name, const SaveContent& content) {
+  const std::optional<mode_t> mode = mode_to_save(name);
+  if (!mode) return SaveResult::kOpenError;
+  const std::string temp = temp_name(name);
+  File file = File::create(temp);
+  if (!file) return SaveResult::kOpenError;
+  const auto bytes = content.bytes();
+  bool written = bytes && file.write(*bytes) && ::fchmod(file.descriptor(), *mode) == 0 &&
+                 !seam().fails(FileStep::kFlush);
+  written = file.close() && !seam().fails(FileStep::kClose) && written;
+  written = written && !seam().fails(FileStep::kRename) && std::rename(temp.c_str(), name.c_str()) == 0;
+  if (!written) {
+    ::unlink(temp.c_str());
+    return SaveResult::kWriteError;
+  }
+  // The round is in place; a store that cannot take it now is told by the
+  // page, which writes the folder back again when it is left.
+  sync_folder(folder_of(name));
+  roundedit_page_saved();
+  return SaveResult::kSaved;
+}
+
+std::unique_ptr<FileSystem> make_host_file_system() {
+  return std::make_unique<BrowserFileSystem>(FaultSeam::from_environment());
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#include "platform/browser/browser_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+CanvasPicture::CanvasPicture()
+    : pixels_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kCanvasBlack) {}
+
+ChangedRows CanvasPicture::update(const Framebuffer& screen) {
+  const std::span<const std::uint8_t> bits = screen.bits();
+  ChangedRows rows;
+  if (first_) {
+    rows = {0, kScreenHeight - 1};
+    first_ = false;
+  } else {
+    int first = 0;
+    while (first < kScreenHeight && same_row(bits, first)) ++first;
+    if (first == kScreenHeight) return rows;
+    int last = kScreenHeight - 1;
+    while (same_row(bits, last)) --last;
+    rows = {first, last};
+  }
+  for (int y = rows.first; y <= rows.last; ++y) convert_row(bits, y);
+  std::copy(bits.begin() + rows.first * kRowBytes, bits.begin() + (rows.last + 1) * kRowBytes,
+            shown_.begin() + rows.first * kRowBytes);
+  return rows;
+}
+
+std::span<const std::uint8_t> CanvasPicture::rgba() const {
+  return {reinterpret_cast<const std::uint8_t*>(pixels_.data()), pixels_.size() * sizeof pixels_[0]};
+}
+
+bool CanvasPicture::same_row(std::span<const std::uint8_t> bits, int y) const {
+  return std::memcmp(bits.data() + y * kRowBytes, shown_.data() + y * kRowBytes, kRowBytes) == 0;
+}
+
+void CanvasPicture::convert_row(std::span<const std::uint8_t> bits, int y) {
+  std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  for (int byte = 0; byte < kRowBytes; ++byte) {
+    const std::uint8_t value = bits[static_cast<std::size_t>(y) * kRowBytes + byte];
+    for (int bit = 7; bit >= 0; --bit) *out++ = ((value >> bit) & 1) ? kCanvasWhite : kCanvasBlack;
+  }
+}
+
+}  // namespace platform

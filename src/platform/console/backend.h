@@ -1,0 +1,55 @@
+// What differs between the real window and the headless mode: presenting
+// the framebuffer, reading keys and making tones. All drawing is shared.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/console/dialog.h"
+#include "platform/console/framebuffer.h"
+#include "platform/console/pointer.h"
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Throws ProgramExit when the display cannot be opened.
+  virtual void open() = 0;
+  virtual void close() = 0;
+  // Shows the framebuffer; called only when it changed since the last call.
+  virtual void present(const Framebuffer& screen) = 0;
+  // Blocks until the next key code that getch returns (extended keys come
+  // as two codes: 0, then the scan code). std::nullopt when the key source
+  // has ended for good. Throws WindowClosed when the user closes the window
+  // and close_confirmed() agrees, ForcedEnd (end_requests.h) on an end
+  // signal or a lost display.
+  virtual std::optional<int> next_key() = 0;
+  // The next key code or pointer event, in the order they happened; a
+  // backend without a pointer gives keys only.
+  virtual std::optional<Input> next_input() {
+    const std::optional<int> key = next_key();
+    if (!key) return std::nullopt;
+    return Input{*key};
+  }
+  virtual void tone(unsigned freq_hz) = 0;
+  virtual void silence() = 0;
+  virtual void wait(unsigned delay_ms) = 0;
+  virtual void text_mode() = 0;
+  // The window's title bar; a backend without one ignores it, and says so,
+  // so that no title is composed for nobody.
+  virtual void set_title(std::string_view) {}
+  // Shows a message where a person sees it without a terminal (a desktop
+  // launcher's start): a native message box that waits for its button. A
+  // backend with no one to show it to does nothing.
+  virtual void message_box(std::string_view /*text*/) {}
+  virtual bool shows_title() const { return false; }
+  // Text is typed into a field from now on (true) or no longer (false): a
+  // backend whose keyboard is shown only on request (a phone's) shows it.
+  virtual void text_entry(bool /*on*/) {}
+  // A native dialog; a backend without one answers std::nullopt.
+  virtual DialogAnswer ask(const Dialog&) { return std::nullopt; }
+};
+
+}  // namespace platform

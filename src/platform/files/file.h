@@ -1,0 +1,55 @@
+// An open file of the host, closed when its owner lets go of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/files/byte_stream.h"
+
+namespace platform {
+
+class File final : public ByteSource, public ByteSink {
+ public:
+  File() = default;
+  // Takes over an open descriptor (a negative one gives an empty File).
+  static File adopt(int descriptor);
+  // Standard input, which is never closed.
+  static File standard_input();
+  // An existing regular file to read, opened without waiting; empty when it
+  // cannot be opened or is anything else (a folder, FIFO, socket or
+  // device), errno telling why (EISDIR for a folder, EINVAL for the rest).
+  static File open_to_read(const std::string& path);
+  // Created, or emptied when it exists, to write (the "wb" of old).
+  static File create(const std::string& path);
+
+  ~File() override;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  explicit operator bool() const { return descriptor_ >= 0; }
+  int descriptor() const { return descriptor_; }
+
+  std::optional<std::size_t> read(std::span<std::uint8_t> bytes) override;
+  bool write(std::span<const std::uint8_t> bytes) override;
+  bool write(std::string_view text);
+  // The bytes written so far on the disk itself.
+  bool sync();
+  // Closes now; false when the close reports an error, which some file
+  // systems keep for the close of a write.
+  bool close();
+
+ private:
+  File(int descriptor, bool owned) : descriptor_(descriptor), owned_(owned) {}
+  void release();
+
+  int descriptor_ = -1;
+  bool owned_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/headless/headless_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/console/end_requests.h"
+
+namespace platform {
+HeadlessBackend::HeadlessBackend(int key_fd) : key_fd_(key_fd) {}
+
+HeadlessBackend::HeadlessBackend(std::span<const std::uint8_t> script)
+    : pending_(script.begin(), script.end()) {}
+
+// Blocks until the key stream has bytes (or its end) to read. An end signal
+// wakes the wait through its pipe and ends the program, but only once the
+// keys sent before it are taken: those already in the stream are read once
+// more, so that a script is never cut at a point that depends on timing, and
+// an endless stream still ends.
+void HeadlessBackend::await_keys_or_end_signal() {
+  pollfd watched[2] = {{key_fd_, POLLIN, 0}, {end_signal_fd(), POLLIN, 0}};
+  const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
+  for (;;) {
+    if (read_since_end_signal_) throw_if_end_signalled();
+    const bool signalled = end_signalled();
+    if (::poll(watched, count, -1) > 0 && watched[0].revents != 0) {
+      read_since_end_signal_ = signalled;
+      return;
+    }
+    throw_if_end_signalled();
+  }
+}
+
+bool HeadlessBackend::refill() {
+  if (key_fd_ < 0) return false;
+  std::uint8_t chunk[4096];
+  for (;;) {
+    await_keys_or_end_signal();
+    const ssize_t got = ::read(key_fd_, chunk, sizeof chunk);
+    if (got > 0) {
+      pending_.assign(chunk, chunk + got);
+      next_ = 0;
+      return true;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // The end of the script, or a stream that cannot be read; a signal that
+    // came first is the end that counts.
+    throw_if_end_signalled();
+    key_fd_ = -1;
+    return false;
+  }
+}
+
+std::optional<int> HeadlessBackend::next_key() {
+  if (next_ >= pending_.size() && !refill()) return std::nullopt;
+  return pending_[next_++];
+}
+
+}  // namespace platform

@@ -1,0 +1,243 @@
+// The real window over SDL2, tying together the picture (window_video), the
+// keys (window_keys), the speaker (window_tone) and the X error handlers
+// (window_x11_errors), the mouse (window_pointer). Only these window_* files
+// include SDL.
+#include "platform/window/window_backend.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/console/end_requests.h"
+#include "platform/console/services.h"
+#include "platform/window/window_dialog.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/window_pointer.h"
+#include "platform/window/window_signal_waker.h"
+#include "platform/window/window_tone.h"
+#include "platform/window/window_video.h"
+#include "platform/window/window_x11_errors.h"
+
+namespace platform {
+namespace {
+
+// The drivers that show a window to a person. Left to itself, SDL falls back
+// to its offscreen driver when there is no display, and the editor would
+// wait for keys that never come. Wayland is tried only where a compositor
+// is announced: libwayland complains on standard error otherwise. A user's
+// SDL_VIDEODRIVER still has the last word.
+std::string real_video_drivers() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (wayland && *wayland) ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
+}
+
+constexpr int kWindowWidth = kScreenWidth;
+constexpr int kWindowHeight = kScreenHeight;
+constexpr Uint32 kAudioLinger_ms = 2000;
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend() = default;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+  ~WindowBackend() override { close(); }
+
+  void open() override {
+    if (window_) return;
+    // Left to its defaults, SDL backs the window surface with a renderer that
+    // loads the whole GL stack: four times the start-up time and nine times
+    // the memory of the plain X11 surface that is enough for a 1-bit picture.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, real_video_drivers().c_str());
+    x11::install_handlers();
+    leave_ending_to_the_program();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open();
+    start_signal_waker();
+    const WindowPlace place = opening_place(usable_area());
+    window_ = SDL_CreateWindow(title_.c_str(), place.x, place.y, place.width, place.height,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) fail_to_open();
+    SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
+    x11::watch(window_);
+    SDL_StartTextInput();
+    // The program never follows the pointer between presses: a moving
+    // mouse must not wake the editor.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    // Nothing is shown before the program's first picture: it comes within
+    // milliseconds, and a black frame first would only delay it.
+    picture_.forget();
+  }
+
+  void close() override {
+    if (!window_) return;
+    signal_waker_.stop();
+    sound_.shut_down();
+    x11::unwatch();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+    keys_.clear();
+    pointers_.clear();
+  }
+
+  void present(const Framebuffer& screen) override {
+    if (window_) picture_.show(window_, screen);
+  }
+
+  std::optional<int> next_key() override {
+    for (;;) {
+      const Input input = *next_input();
+      if (const int* key = std::get_if<int>(&input)) return *key;
+    }
+  }
+
+  // One SDL event gives keys or a pointer event, never both, and none is
+  // read while any is waiting: the two queues keep the order of events.
+  std::optional<Input> next_input() override {
+    while (keys_.empty() && pointers_.empty()) handle(wait_for_event());
+    if (!keys_.empty()) return Input{keys_.take()};
+    const Pointer pointer = pointers_.front();
+    pointers_.pop_front();
+    return Input{pointer};
+  }
+
+  void tone(unsigned freq_hz) override { sound_.start(freq_hz); }
+  void silence() override { sound_.stop(); }
+  void wait(unsigned delay_ms) override { SDL_Delay(delay_ms); }
+  void text_mode() override {}
+  // A signal that came before the close request ends the program rather
+  // than a question it would only answer later.
+  DialogAnswer ask(const Dialog& dialog) override {
+    throw_if_end_signalled();
+    return signal_waker_.while_modal([&] { return show_dialog(window_, dialog); });
+  }
+
+  void set_title(std::string_view title) override {
+    title_ = title;
+    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+  }
+  bool shows_title() const override { return true; }
+
+  // Over the window, which stays open behind it until the button is pressed.
+  void message_box(std::string_view text) override {
+    const std::string line(text);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "roundedit", line.c_str(), window_);
+  }
+
+ private:
+  // The desktop without its panels and docks; without a window manager
+  // that announces them, the whole first display.
+  static SDL_Rect usable_area() {
+    SDL_Rect area{0, 0, kWindowWidth, kWindowHeight};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) SDL_GetDisplayBounds(0, &area);
+    return area;
+  }
+
+  // SDL turns SIGINT and SIGTERM into its quit event and quits when the last
+  // window is closed; here the program decides both (end_requests.h).
+  static void leave_ending_to_the_program() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  }
+
+  void start_signal_waker() {
+    signal_event_ = SDL_RegisterEvents(1);
+    if (signal_event_ != static_cast<Uint32>(-1)) signal_waker_.start(signal_event_);
+  }
+
+  [[noreturn]] void fail_to_open() {
+    const char* display = std::getenv("DISPLAY");
+    const std::string message = std::string("roundedit: cannot open the display: ") +
+                                SDL_GetError() +
+                                (display ? std::string(" (DISPLAY=") + display + ")"
+                                         : std::string(" (DISPLAY is not set)"));
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+    throw ProgramExit{2, message};
+  }
+
+  SDL_Event wait_for_event() {
+    SDL_Event event;
+    if (sound_.is_idle_but_open()) {
+      if (SDL_WaitEventTimeout(&event, kAudioLinger_ms)) return event;
+      sound_.close_device();
+    }
+    if (!SDL_WaitEvent(&event)) {
+      throw ForcedEnd{EndCause::kDisplayLost,
+                      std::string("roundedit: lost the display: ") + SDL_GetError()};
+    }
+    return event;
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:  // the window was destroyed by another client
+        throw ForcedEnd{EndCause::kWindowGone, {}};
+      case SDL_WINDOWEVENT:
+        handle_window_event(event.window);
+        break;
+      case SDL_KEYDOWN:
+        handle_key(event.key.keysym);
+        break;
+      case SDL_TEXTINPUT:
+        keys_.on_text(event.text.text);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEWHEEL:
+        if (const auto pointer = pointer_input(event, window_)) pointers_.push_back(*pointer);
+        break;
+      default:
+        if (event.type == signal_event_) throw_if_end_signalled();
+        break;
+    }
+  }
+
+  void handle_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        if (close_confirmed()) throw WindowClosed{};
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_EXPOSED:
+        picture_.show_again(window_);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void handle_key(const SDL_Keysym& key) {
+    if (key.scancode == SDL_SCANCODE_F11) {
+      toggle_full_screen();
+      keys_.on_key_kept_by_window();
+      return;
+    }
+    keys_.on_key(key);
+  }
+
+  void toggle_full_screen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    picture_.show_again(window_);
+  }
+
+  SDL_Window* window_ = nullptr;
+  std::string title_ = "roundedit";
+  WindowPicture picture_;
+  SquareWave sound_;
+  ConsoleKeys keys_;
+  std::deque<Pointer> pointers_;
+  Uint32 signal_event_ = static_cast<Uint32>(-1);
+  SignalWaker signal_waker_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_window_backend() { return std::make_unique<WindowBackend>(); }
+
+}  // namespace platform

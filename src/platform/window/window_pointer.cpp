@@ -1,0 +1,51 @@
+#include "platform/window/window_pointer.h"
+
+#include "platform/window/window_video.h"
+
+namespace platform {
+namespace {
+
+// Where the window's points and its surface's pixels differ (a scaled
+// desktop), the press is moved onto the surface the picture is drawn in.
+std::optional<PicturePoint> point_in_picture(SDL_Window* window, int window_x, int window_y) {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  if (!surface || width <= 0 || height <= 0) return std::nullopt;
+  const int surface_x = window_x * surface->w / width;
+  const int surface_y = window_y * surface->h / height;
+  return picture_point(place_picture(surface->w, surface->h), surface_x, surface_y);
+}
+
+std::optional<Pointer> press(const SDL_MouseButtonEvent& event, SDL_Window* window) {
+  // A third press of a quick series is a new click, not a second double.
+  if (event.button != SDL_BUTTON_LEFT || event.clicks > 2) return std::nullopt;
+  const std::optional<PicturePoint> point = point_in_picture(window, event.x, event.y);
+  if (!point) return std::nullopt;
+  const PointerKind kind = event.clicks == 2 ? PointerKind::kDoublePress : PointerKind::kPress;
+  return Pointer{kind, point->x, point->y, 0};
+}
+
+// Away from the user and to the left count as steps back.
+std::optional<Pointer> wheel(const SDL_MouseWheelEvent& event) {
+  const int flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+  const int steps = flip * (event.x - event.y);
+  if (steps == 0) return std::nullopt;
+  return Pointer{PointerKind::kWheel, 0, 0, steps};
+}
+
+}  // namespace
+
+std::optional<Pointer> pointer_input(const SDL_Event& event, SDL_Window* window) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      return press(event.button, window);
+    case SDL_MOUSEWHEEL:
+      return wheel(event.wheel);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace platform
