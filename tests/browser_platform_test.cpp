@@ -1,14 +1,17 @@
-// The browser page's two pieces of plain C++: its keyboard table (the DOM's
+// The browser page's pieces of plain C++: its keyboard table (the DOM's
 // KeyboardEvent.code and .key to the console's codes, as the window maps
-// SDL's keys) and the canvas rows it converts from the one-bit screen.
+// SDL's keys), the coding of its pointer events beside the key codes, and
+// the canvas rows it converts from the one-bit screen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
 
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/browser_picture.h"
+#include "platform/browser/browser_pointer.h"
 #include "platform/console/framebuffer.h"
 
 namespace {
@@ -113,6 +116,55 @@ std::string canvas_differences(const CanvasPicture& picture, const Framebuffer& 
     }
   }
   return differing ? std::to_string(differing) + " canvas pixels differ" : "";
+}
+
+namespace pointers = platform::browser_pointer;
+using platform::Pointer;
+using platform::PointerKind;
+
+constexpr int kPress = 0;
+constexpr int kDoublePress = 1;
+constexpr int kWheel = 2;
+
+// What the page sends comes back as the window's pointer event, never as a
+// key: the corners of the picture, both presses, the wheel's largest turns.
+TEST(BrowserPointer, PressesAndWheelTurnsComeBackWhole) {
+  const struct {
+    int kind, x, y, steps;
+    Pointer expected;
+  } cases[] = {
+      {kPress, 0, 0, 0, {PointerKind::kPress, 0, 0, 0}},
+      {kPress, 639, 399, 0, {PointerKind::kPress, 639, 399, 0}},
+      {kDoublePress, 48, 134, 0, {PointerKind::kDoublePress, 48, 134, 0}},
+      {kPress, 5, 6, 7, {PointerKind::kPress, 5, 6, 0}},  // a press has no notches
+      {kWheel, 0, 0, 1, {PointerKind::kWheel, 0, 0, 1}},
+      {kWheel, 300, 300, -3, {PointerKind::kWheel, 0, 0, -3}},
+      {kWheel, 0, 0, 1000, {PointerKind::kWheel, 0, 0, 1000}},
+      {kWheel, 0, 0, -5000, {PointerKind::kWheel, 0, 0, -1000}},  // as far as one event goes
+  };
+  for (const auto& c : cases) {
+    const int codes = pointers::encode(c.kind, c.x, c.y, c.steps);
+    EXPECT_NE(codes & pointers::kPointerEvent, 0);
+    EXPECT_EQ(pointers::decode(codes), c.expected) << c.kind << " " << c.x << " " << c.y;
+  }
+}
+
+TEST(BrowserPointer, NothingOffThePictureOrOfNoKind) {
+  for (const auto& [kind, x, y, steps] : {std::array{kPress, -1, 0, 0}, {kPress, 640, 0, 0},
+                                          {kDoublePress, 0, 400, 0}, {kPress, 0, -1, 0},
+                                          {kWheel, 0, 0, 0}, {3, 1, 1, 1}, {-1, 1, 1, 1}}) {
+    EXPECT_EQ(pointers::encode(kind, x, y, steps), pointers::kNoEvent) << kind << " " << x << " " << y;
+  }
+}
+
+// Every key code the page may send, and a damaged pointer event, decode to
+// no pointer: the backend hands them on as keys.
+TEST(BrowserPointer, KeyCodesAreNoPointer) {
+  for (const int codes : {0, 13, int{'8'}, 255, keys::kExtendedKey | 134, keys::kNotForEditor}) {
+    EXPECT_EQ(pointers::decode(codes), std::nullopt) << codes;
+  }
+  EXPECT_EQ(pointers::decode(pointers::kPointerEvent | 3 << 24), std::nullopt);
+  EXPECT_EQ(pointers::decode(pointers::kPointerEvent | 401 << 12 | 5), std::nullopt);
 }
 
 TEST(CanvasPicture, RgbaBytesAreOpaqueWhiteAndBlack) {
