@@ -51,9 +51,10 @@ constexpr std::array<MenuLine, 4> kMenuLines{{
 constexpr int kEditorHeadingY = 66;
 constexpr std::array<Line, 11> kFixedLines{{
     {kTitleY, "ROUNDEDIT HELP"},
-    {kMenuHeadingY, "MENUS      on the top line: one digit, then Enter"},
+    {kMenuHeadingY, "MENUS      on the top line: one digit, then Enter; or click or tap an answer"},
     {54, "File name  at most 20 characters, Enter takes it, Esc cancels"},
-    {kEditorHeadingY, "EDITORS    the background editor places tiles, the item editor items"},
+    {kEditorHeadingY,
+     "EDITORS    click/tap a cell: frame there; twice: place; a slot/wheel: choose"},
     {76, "keypad 8 2 4 6  move the frame     left/right arrow   choose a slot"},
     {84, "keypad 0        place the slot     keypad .           delete"},
     {92, "Ctrl+Z          undo               Ctrl+Y             redo"},
