@@ -38,7 +38,7 @@ for file in "$browser"/roundedit.data; do [ ! -f "$file" ] || cp "$file" "$out/"
 # page.js and the parts built on it, as one script without comments or
 # spaces (emscripten's own whitespace minifier, which it runs on its glue).
 minify="$(dirname "$(readlink -f "$(command -v emcc)")")/tools/acorn-optimizer.js"
-page_parts=(web/page.js web/pointer.js web/touch_pad.js web/round_link.js web/drop.js web/offline.js)
+page_parts=(web/page.js web/wasm_start.js web/store_read.js web/pointer.js web/touch_pad.js web/round_link.js web/drop.js web/offline.js)
 cat "${page_parts[@]}" >"$browser/page-joined.js"
 node "$minify" "$browser/page-joined.js" minifyWhitespace >"$out/page.js"
 

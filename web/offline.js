@@ -1,8 +1,9 @@
 // The site's service worker (sw.js) keeps every file of it, so that after
-// one visit the page starts with the network gone. Registered once the page
-// has loaded, so the first visit's start never waits for it. A new build's
-// worker caches its files on the next visit and takes over once this page
-// has all it needs: the visit after runs the new build.
+// one visit the page starts with the network gone. Registered after the
+// program's first picture, so the first visit's start never waits for it
+// (its fetching of the site's files would compete with the page's own). A
+// new build's worker caches its files on the next visit and takes over once
+// this page has all it needs: the visit after runs the new build.
 'use strict';
 
 (function () {
@@ -17,7 +18,16 @@
     takeOver();
   }
 
-  window.addEventListener('load', async () => {
+  // By the first picture the program, its wasm and its pictures are all in.
+  const present = Module.roundeditPresent;
+  let registering = false;
+  Module.roundeditPresent = (...picture) => {
+    present(...picture);
+    if (!registering) setTimeout(register);
+    registering = true;
+  };
+
+  async function register() {
     let registration;
     try {
       registration = await navigator.serviceWorker.register('sw.js');
@@ -26,5 +36,5 @@
     }
     takeOverOnceInstalled(registration.waiting || registration.installing);
     registration.addEventListener('updatefound', () => takeOverOnceInstalled(registration.installing));
-  });
+  }
 })();

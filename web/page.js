@@ -374,7 +374,7 @@
     FS().mkdir(kWorkFolder);
     FS().mount(Module.IDBFS, {}, kWorkFolder);
     Module.addRunDependency('roundedit-store');
-    FS().syncfs(true, (error) => {
+    pageParts.readStore((error) => {
       if (error) setStatus('Could not read the rounds kept in this browser: ' + error);
       Promise.all(pageParts.beforeStart.map((prepare) => prepare()))
         .finally(() => Module.removeRunDependency('roundedit-store'));
