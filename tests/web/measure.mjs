@@ -11,7 +11,7 @@ import { gzippedSizes, kFirstVisitBudget_bytes } from './site_size.mjs';
 import { launchBrowser, openEditor, serveSite, settled, typeKeys } from './page_driver.mjs';
 
 const site = path.resolve(process.env.ROUNDEDIT_WEB_SITE);
-const kRuns = 10;
+const kRuns = Number(process.env.ROUNDEDIT_MEASURE_RUNS) || 10;
 const kKeys = 200;
 
 const median = (values) => quantile(values, 0.5);
@@ -77,7 +77,8 @@ async function repeatFrames(browser, editorUrl, plainUrl) {
     return { context, page };
   };
   const editor = await open(editorUrl, editorFrame);
-  await editor.page.evaluate(async () => {
+  // A site without a worker (an older build, for comparison) is timed as it is.
+  if (fs.existsSync(path.join(site, 'sw.js'))) await editor.page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
     for (;;) {
       const cached = await caches.keys();
