@@ -32,7 +32,7 @@ void BM_HelpPageReplay(benchmark::State& state) {
   std::vector<std::uint8_t> script;
   for (int i = 0; i < kOpenings; ++i) script.insert(script.end(), {0, 134, 'x'});
   script.push_back('\r');
-  const help::HelpKeys help_keys;
+  const shell::HelpKeys help_keys;
   for (auto _ : state) {
     platform::install(std::make_unique<platform::HeadlessBackend>(script));
     editors::EditBack();
@@ -53,15 +53,15 @@ void BM_HelpPageHalf(benchmark::State& state) {
   load_tables();
   platform::install(std::make_unique<platform::HeadlessBackend>(std::vector<std::uint8_t>{}));
   for (auto _ : state) {
-    if (kFirst) help::ForgetHelpPage();
+    if (kFirst) shell::ForgetHelpPage();
     const Clock::time_point opened = Clock::now();
-    const std::vector<std::uint8_t> covered = help::OpenHelpPage();
+    const std::vector<std::uint8_t> covered = shell::OpenHelpPage();
     const Clock::time_point closing = Clock::now();
-    help::CloseHelpPage(covered);
+    shell::CloseHelpPage(covered);
     const Clock::time_point closed = Clock::now();
     state.SetIterationTime(kOpen ? seconds(closing - opened) : seconds(closed - closing));
   }
-  help::ForgetHelpPage();
+  shell::ForgetHelpPage();
 }
 BENCHMARK_TEMPLATE(BM_HelpPageHalf, true, false)->Name("BM_HelpPageOpen")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_HelpPageHalf, false, false)->Name("BM_HelpPageClose")->UseManualTime()->Unit(benchmark::kMicrosecond);

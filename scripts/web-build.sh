@@ -31,16 +31,22 @@ cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 # A site built before keeps none of its files: the worker caches them all.
 if [ -f "$out/index.html" ]; then find "$out" -maxdepth 1 -type f -delete; fi
 mkdir -p "$out"
-cp web/index.html web/page.css web/manifest.webmanifest "$out/"
+cp web/*.html web/*.css web/manifest.webmanifest "$out/"
 cp "$browser"/roundedit.js "$browser"/roundedit.wasm "$out/"
 for file in "$browser"/roundedit.data; do [ ! -f "$file" ] || cp "$file" "$out/"; done
 
-# page.js and the parts built on it, as one script without comments or
-# spaces (emscripten's own whitespace minifier, which it runs on its glue).
+# The page's scripts without comments or spaces (emscripten's own whitespace
+# minifier, which it runs on its glue). page.js and the parts built on it
+# are one script; every other script stands alone, as index.html names it.
 minify="$(dirname "$(readlink -f "$(command -v emcc)")")/tools/acorn-optimizer.js"
-page_parts=(web/page.js web/wasm_start.js web/store_read.js web/pointer.js web/touch_pad.js web/round_link.js web/drop.js web/offline.js)
+page_parts=(web/page.js web/wasm_start.js web/pointer.js web/touch_pad.js web/round_link.js
+            web/drop.js web/offline.js)
 cat "${page_parts[@]}" >"$browser/page-joined.js"
 node "$minify" "$browser/page-joined.js" minifyWhitespace >"$out/page.js"
+for script in web/*.js; do
+  case " ${page_parts[*]} web/sw.js " in *" $script "*) continue ;; esac
+  node "$minify" "$script" minifyWhitespace >"$out/${script#web/}"
+done
 
 # The installed app's icons: the hero's glyph, 32 pixels square, at 6 and 16.
 "$native/tools/make_icon/make_icon" 1 6 "$out/icon-192.png"

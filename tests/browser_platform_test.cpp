@@ -89,7 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"space", "Space", " ", kNone, ' '},
         KeyCase{"tilde", "Backquote", "~", keys::kShift, '~'},
         KeyCase{"altgr_at_sign", "KeyQ", "@", keys::kCtrl | keys::kAlt, '@'},
-        KeyCase{"alt_letter", "KeyA", "a", keys::kAlt, 'a'},
+        // Alt, Cmd, and Ctrl with an extended key make the browser's
+        // shortcuts; Shift leaves an arrow an arrow.
+        KeyCase{"alt_letter", "KeyA", "a", keys::kAlt, keys::kNotForEditor},
+        KeyCase{"alt_left_goes_back", "ArrowLeft", "ArrowLeft", keys::kAlt, keys::kNotForEditor},
+        KeyCase{"alt_enter", "Enter", "Enter", keys::kAlt, keys::kNotForEditor},
+        KeyCase{"cmd_left", "ArrowLeft", "ArrowLeft", keys::kMeta, keys::kNotForEditor},
+        KeyCase{"ctrl_right", "ArrowRight", "ArrowRight", keys::kCtrl, keys::kNotForEditor},
+        KeyCase{"ctrl_f5", "F5", "F5", keys::kCtrl, keys::kNotForEditor},
+        KeyCase{"shift_left", "ArrowLeft", "ArrowLeft", keys::kShift, extended(75)},
+        KeyCase{"ctrl_keypad_digit", "Numpad4", "4", keys::kCtrl, '4'},
         // The rest stays the browser's.
         KeyCase{"not_ascii", "KeyE", "\xc3\xa9", kNone, keys::kNotForEditor},
         KeyCase{"dead_key", "BracketLeft", "Dead", kNone, keys::kNotForEditor},
@@ -97,6 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"cmd_letter", "KeyC", "c", keys::kMeta, keys::kNotForEditor},
         KeyCase{"unknown_place", "", "Unidentified", kNone, keys::kNotForEditor}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// The waiting reader's keys decide, plain codes and extended keys apart.
+TEST(BrowserKeys, ReaderTakesOnlyItsOwnKeys) {
+  const auto keys = platform::KeySet{}.plain('0', '9').extended(75);
+  EXPECT_TRUE(keys::reader_takes(keys, '5'));
+  EXPECT_TRUE(keys::reader_takes(keys, extended(75)));
+  EXPECT_FALSE(keys::reader_takes(keys, 75));  // 'K' is no arrow
+  EXPECT_FALSE(keys::reader_takes(keys, extended('5')));
+  EXPECT_FALSE(keys::reader_takes(keys, keys::kNotForEditor));
+  EXPECT_FALSE(keys::reader_takes(platform::KeySet{}, 13));
+}
 
 // --- The canvas picture ----------------------------------------------------
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "editors/window_title.h"
+#include "editors/editor_title.h"
 #include "support/editor_keys.h"
 #include "support/input_script.h"
 

@@ -75,11 +75,11 @@ TEST(HelpPage, ShowsEveryTileAndItemGlyph) {
   const e2e::Run run = e2e::run_editor(dir, kBackgroundEditor + "26" + kF12);
   ASSERT_EQ(run.status, 3) << run.error_text;
   for (int code = 0; code < 10; ++code) {
-    const help::GlyphPlace at = help::TileGlyphPlace(code);
+    const shell::GlyphPlace at = shell::TileGlyphPlace(code);
     EXPECT_EQ(e2e::glyph_at(run.screen, at.x, at.y, 32, 8, back_glyphs(), code), "") << "tile " << code;
   }
   for (int code = 0; code < 14; ++code) {
-    const help::GlyphPlace at = help::ItemGlyphPlace(code);
+    const shell::GlyphPlace at = shell::ItemGlyphPlace(code);
     EXPECT_EQ(e2e::glyph_at(run.screen, at.x, at.y, 32, 32, item_glyphs(), code), "") << "item " << code;
   }
 }

@@ -1,5 +1,6 @@
 // The page around the editor: the canvas at a whole-number scale, the
-// keyboard, the WebAudio tone, and the editor's folder kept in IndexedDB.
+// keyboard, the WebAudio tone, and the editor's folder kept in IndexedDB
+// (store.js) with the unsaved round of a tab that is gone (recovery.js).
 // It defines the Module object before roundedit.js runs; the program calls
 // the roundedit* hooks through src/platform/browser/browser_backend.cpp.
 'use strict';
@@ -7,8 +8,8 @@
 (function () {
   const kScreenWidth = 640;
   const kScreenHeight = 400;
-  // The editor's working folder, persisted with IDBFS (index.html names it,
-  // since it already opens the folder's database).
+  // The editor's working folder (index.html names it, since it already
+  // opens the folder's database).
   const kWorkFolder = window.roundeditStore.folder;
   // The bundled picture files, preloaded with roundedit.data.
   const kBundledFolder = '/bundled';
@@ -21,6 +22,17 @@
   // The editor reads at most 32000 bytes of a file; anything far larger is
   // surely not meant for it, and would only fill the browser's store.
   const kLargestUpload_bytes = 1 << 20;
+  // The file-name field takes at most 20 characters, each of plain ASCII
+  // without the space: a name past that could never be loaded.
+  const kLongestName = 20;
+  const kTypableName = /^[!-~]+$/;
+  // The focus ring around the canvas, outside it.
+  const kRing_px = 2;
+  // What the file list keeps at least below the canvas in a short window:
+  // the status line and the upload control.
+  const kLeastFilesHeight_px = 64;
+  // Past this, a start that has not come says so (it may still come).
+  const kSlowStart_ms = 10000;
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -43,27 +55,48 @@
     pointers: 0,  // pointer events given to it
     audio: 'none',  // 'playing' once the first key press made the AudioContext
     ended: false,
-    syncs: 0,
   };
 
-  function setStatus(text) { statusLine.textContent = text; }
+  let startFailure = '';  // what kept the editor from starting, once it is known
+
+  function setStatus(text) {
+    statusLine.textContent = text;
+    if (!startFailure) statusLine.classList.remove('failure');
+    fitCanvas();
+  }
 
 
   // ------------------------------------------------------------------
   // The picture
 
+  // The whole screen is always in the window: at the largest whole number
+  // of device pixels per screen pixel beside the whole file list, else at
+  // one (the list then scrolls), else as large as the window allows.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const room = document.getElementById('stage').getBoundingClientRect();
-    let scale = Math.max(1, Math.floor(Math.min(room.width * ratio / kScreenWidth,
-                                                room.height * ratio / kScreenHeight)));
+    const files = document.getElementById('files');
+    // The touch pad (touch_pad.js) takes its room below or beside the screen.
+    const pad = window.roundeditPage && window.roundeditPage.padRoom
+      ? window.roundeditPage.padRoom() : { width: 0, height: 0 };
+    const width = document.documentElement.clientWidth - pad.width;
+    const height = document.documentElement.clientHeight - pad.height;
+    const filesHeight = files.scrollHeight + files.offsetHeight - files.clientHeight;
+    const fits = (width_px, height_px) => Math.min(width_px * ratio / kScreenWidth,
+                                                   height_px * ratio / kScreenHeight);
+    const ring = 2 * kRing_px;
+    let scale = Math.floor(fits(width - ring, height - ring - filesHeight));
+    // Where room is short the ring may be cut off, the screen never.
+    if (scale < 1) scale = Math.min(1, fits(width, height - Math.min(filesHeight, kLeastFilesHeight_px)));
     // A phone: whole device pixels would leave much of its width unused.
-    if (scale * kScreenWidth / ratio < 0.9 * room.width &&
-        room.width * kScreenHeight / kScreenWidth <= room.height) {
-      scale = room.width * ratio / kScreenWidth;
+    const widthFilling = (width - ring) * ratio / kScreenWidth;
+    if (scale < 0.9 * widthFilling &&
+        (width - ring) * kScreenHeight / kScreenWidth <= height - ring - filesHeight) {
+      scale = widthFilling;
     }
     canvas.style.width = (kScreenWidth * scale / ratio) + 'px';
     canvas.style.height = (kScreenHeight * scale / ratio) + 'px';
+    document.getElementById('stage').style.minHeight =
+      Math.min(kScreenHeight * scale / ratio + ring, height) + 'px';
   }
   window.addEventListener('resize', fitCanvas);
   fitCanvas();
@@ -128,6 +161,7 @@
 
   function nextKey() {
     forgetBundledLinks();
+    keepUnsavedRound();
     if (keys.queue.length) return Promise.resolve(keys.queue.shift());
     return new Promise((resolve) => {
       keys.waiter = resolve;
@@ -152,6 +186,9 @@
     pushKey(codes);
   });
   canvas.addEventListener('pointerdown', () => canvas.focus());
+  // A link or button clicked with the mouse hands the keys back to the
+  // editor; one reached with Tab keeps the focus for the next Tab.
+  function backToEditor(event) { if (event.detail > 0) canvas.focus(); }
 
   // ------------------------------------------------------------------
   // The speaker: one square-wave oscillator whose frequency and gain are
@@ -232,10 +269,13 @@
   // Files
 
   const FS = () => Module.FS;
+  const folderStore = window.roundeditFolder;
+  const recovery = window.roundeditRecovery;
   let running = false;
-  let lastSignature = '';
-  const sync = { busy: false, again: false };
   let downloadUrls = [];
+  const writes = { pending: 0, waiters: [] };  // the store's writes under way
+  // Read at once, while the program is still on its way.
+  const storedFiles = folderStore.files();
 
   function workPath(name) { return kWorkFolder + '/' + name; }
 
@@ -243,44 +283,102 @@
     return FS().readdir(kWorkFolder).filter((name) => name !== '.' && name !== '..')
       .map((name) => ({ name, stat: FS().lstat(workPath(name)) }))
       .filter((entry) => FS().isFile(entry.stat.mode))
-      .sort((a, b) => a.name.localeCompare(b.name));
+      .sort((a, b) => a.name.localeCompare(b.name, undefined, { numeric: true }));
   }
 
-  function folderSignature() {
-    return folderEntries().map((e) => e.name + ':' + e.stat.size + ':' + e.stat.mtime.getTime())
-      .join('/');
-  }
-
-  function syncToStore() {
-    if (sync.busy) {
-      sync.again = true;
-      return;
+  function localFile(name) {
+    try {
+      return FS().lstat(workPath(name));
+    } catch (error) {
+      return null;
     }
-    sync.busy = true;
-    FS().syncfs(false, (error) => {
-      sync.busy = false;
-      probe.syncs++;
-      if (error) setStatus('Could not keep the rounds in this browser: ' + error);
-      if (sync.again) {
-        sync.again = false;
-        syncToStore();
-      }
+  }
+
+  // The name in the editor's folder of a path the program saved to, or ''
+  // where it is outside the folder.
+  function folderName(path) {
+    const parts = [];
+    for (const part of (path.startsWith('/') ? path : FS().cwd() + '/' + path).split('/')) {
+      if (part === '..') parts.pop();
+      else if (part && part !== '.') parts.push(part);
+    }
+    const name = parts.pop() || '';
+    return '/' + parts.join('/') === kWorkFolder ? name : '';
+  }
+
+  function settleWrites() {
+    if (writes.pending) return;
+    const waiters = writes.waiters;
+    writes.waiters = [];
+    waiters.forEach((resolve) => resolve());
+  }
+
+  function storeWrite(name, writing) {
+    writes.pending++;
+    return writing.catch((error) => {
+      setStatus('Could not keep ' + name + ' in this browser: ' + error);
+    }).finally(() => {
+      writes.pending--;
+      settleWrites();
     });
   }
 
-  // After every save of the program (src/platform/browser/browser_file_system.cpp).
-  function saved() {
-    lastSignature = folderSignature();
-    syncToStore();
+  function keepFile(name) {
+    const stat = FS().stat(workPath(name));
+    return storeWrite(name, folderStore.put(name, FS().readFile(workPath(name)), stat.mode,
+                                            stat.mtime.getTime()));
+  }
+
+  function forgetFile(name) { return storeWrite(name, folderStore.remove(name)); }
+
+  // After every save of the program (src/platform/browser/browser_file_system.cpp),
+  // which goes on once the store has the round.
+  async function saved(path) {
+    const name = folderName(path);
+    if (name) await keepFile(name);
     listRounds();
   }
 
-  // After the page's own changes, and when the page is hidden or left.
-  function syncIfChanged() {
-    const signature = folderSignature();
-    if (signature === lastSignature) return;
-    lastSignature = signature;
-    syncToStore();
+  // The folder takes a file as the store has it (none: it is removed),
+  // unless its own copy is newer: a save of this tab under way.
+  function takeRecord(name, record) {
+    const local = localFile(name);
+    const localFileStat = local && FS().isFile(local.mode) ? local : null;
+    if (!record) {
+      if (localFileStat) FS().unlink(workPath(name));
+      return;
+    }
+    if (localFileStat) {
+      const local_ms = localFileStat.mtime.getTime();
+      const same = local_ms === record.time_ms && localFileStat.size === record.contents.length;
+      if (local_ms > record.time_ms || same) return;
+    }
+    if (local && !localFileStat) FS().unlink(workPath(name));  // a bundled picture's link
+    FS().writeFile(workPath(name), record.contents);
+    FS().chmod(workPath(name), record.mode & 0o7777);
+    FS().utime(workPath(name), record.time_ms, record.time_ms);
+  }
+
+  // Another tab saved, put or removed `name`.
+  async function takeChange(name) {
+    const record = await folderStore.file(name);
+    if (!running) return;
+    takeRecord(name, record);
+    listRounds();
+  }
+  folderStore.onChange((name) => { if (running) takeChange(name); });
+
+  // The whole folder as the store has it, for what another tab changed
+  // while this one heard nothing (a browser without BroadcastChannel, a
+  // tab that was frozen); only while the program waits for a key, and
+  // without writes of this tab's own under way.
+  async function catchUp() {
+    const records = await folderStore.files();
+    if (!running || !keys.waiting || writes.pending) return;
+    const stored = new Set(records.map((record) => record.name));
+    records.forEach((record) => takeRecord(record.name, record));
+    folderEntries().filter((entry) => !stored.has(entry.name))
+      .forEach((entry) => FS().unlink(workPath(entry.name)));
     listRounds();
   }
 
@@ -296,24 +394,68 @@
       link.href = url;
       link.download = entry.name;
       link.textContent = entry.name;
+      link.addEventListener('click', backToEditor);
       const remove = document.createElement('button');
       remove.type = 'button';
       remove.textContent = 'remove';
       remove.title = 'Remove ' + entry.name + ' from the editor\'s folder';
-      remove.addEventListener('click', () => removeFile(entry.name));
+      remove.addEventListener('click', (event) => removeFile(entry.name, event));
       const item = document.createElement('li');
       item.append(link, ' (' + entry.stat.size + ' bytes) ', remove);
       roundList.append(item);
     }
     if (!roundList.childElementCount) roundList.append('none yet');
+    fitCanvas();
+  }
+
+  // Every file of the folder in one zip archive, for a backup.
+  function downloadAll(event) {
+    const files = folderEntries().map((entry) => ({
+      name: entry.name, contents: FS().readFile(workPath(entry.name)),
+      time_ms: entry.stat.mtime.getTime(),
+    }));
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(window.roundeditZip.archive(files));
+    link.download = 'roundedit-rounds.zip';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    backToEditor(event);
+  }
+  document.getElementById('download-all').addEventListener('click', downloadAll);
+
+  // A status line with a button after its text.
+  function setStatusWithAction(text, label, action) {
+    setStatus(text + ' ');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = label;
+    button.addEventListener('click', (event) => {
+      action();
+      backToEditor(event);
+    });
+    statusLine.append(button);
   }
 
   // The way out of a picture of the user's that the editor cannot start with.
-  function removeFile(name) {
-    FS().unlink(workPath(name));
-    setStatus('Removed ' + name + ' from the editor\'s folder.');
-    syncIfChanged();
-    canvas.focus();
+  // It can be put back for as long as the status line tells of it.
+  function removeFile(name, event) {
+    const path = workPath(name);
+    const removed = { contents: FS().readFile(path), mode: FS().stat(path).mode };
+    FS().unlink(path);
+    forgetFile(name);
+    listRounds();
+    setStatusWithAction('Removed ' + name + ' from the editor\'s folder.', 'undo', () => {
+      if (localFile(name)) {
+        setStatus('Not put back: the folder has another ' + name + ' now.');
+        return;
+      }
+      FS().writeFile(path, removed.contents);
+      FS().chmod(path, removed.mode & 0o7777);
+      keepFile(name);
+      listRounds();
+      setStatus('Put ' + name + ' back into the editor\'s folder.');
+    });
+    backToEditor(event);
   }
 
   // The program reads its pictures from its working folder. Where the user
@@ -338,31 +480,37 @@
     }
   }
 
-  // Only a plain name: the file lands in the editor's folder and nowhere else.
+  // Only a plain name the load command can type: the file lands in the
+  // editor's folder and nowhere else.
   function uploadName(name) {
     const base = name.split(/[\\/]/).pop();
-    return base === '' || base === '.' || base === '..' ? null : base;
+    if (base === '.' || base === '..' || base.length > kLongestName) return null;
+    return kTypableName.test(base) ? base : null;
   }
 
   async function putUploads(files) {
     forgetBundledLinks();  // an upload must replace a link, not write through it
     const put = [];
     const refused = [];
+    const badNames = [];
     for (const file of files) {
       const name = uploadName(file.name);
       if (!name || file.size > kLargestUpload_bytes) {
-        refused.push(file.name);
+        (name ? refused : badNames).push(file.name);
         continue;
       }
       FS().writeFile(workPath(name), new Uint8Array(await file.arrayBuffer()));
+      keepFile(name);
       put.push(name);
     }
     const pictures = put.filter((name) => kPictureNames.includes(name));
     setStatus('Put into the editor\'s folder: ' + (put.join(', ') || 'nothing') +
               (pictures.length ? '. Reload the page to draw with the new pictures.' : '.') +
-              (refused.length ? ' Not taken (no plain name, or larger than 1 MiB): ' +
-                                refused.join(', ') + '.' : ''));
-    syncIfChanged();
+              (badNames.length ? ' Not taken, as the load command could not type the name (at ' +
+                                 'most ' + kLongestName + ' characters of plain ASCII, no spaces): ' +
+                                 badNames.join(', ') + '.' : '') +
+              (refused.length ? ' Not taken (larger than 1 MiB): ' + refused.join(', ') + '.' : ''));
+    listRounds();
     upload.value = '';
     canvas.focus();
   }
@@ -372,24 +520,64 @@
   // overlaps the compiling of the wasm (preRun would wait for it).
   function mountWorkFolder() {
     FS().mkdir(kWorkFolder);
-    FS().mount(Module.IDBFS, {}, kWorkFolder);
     Module.addRunDependency('roundedit-store');
-    pageParts.readStore((error) => {
-      if (error) setStatus('Could not read the rounds kept in this browser: ' + error);
-      Promise.all(pageParts.beforeStart.map((prepare) => prepare()))
-        .finally(() => Module.removeRunDependency('roundedit-store'));
-    });
+    storedFiles.then((records) => records.forEach((record) => takeRecord(record.name, record)),
+                     (error) => setStatus('Could not read the rounds kept in this browser: ' + error))
+      .then(() => Promise.all(pageParts.beforeStart.map((prepare) => prepare())))
+      .finally(() => Module.removeRunDependency('roundedit-store'));
   }
 
   function startInWorkFolder() {
     linkBundledPictures();
     FS().chdir(kWorkFolder);
-    lastSignature = folderSignature();
     listRounds();
     running = true;
-    setStatus('Type on the keyboard; the numeric keypad moves and places. ' +
+    setStatus('Type on the keyboard: the numeric keypad, or the number row, moves and places. ' +
               'Answer a menu with a digit and Enter.');
     canvas.focus();
+    keepLeftRounds();
+  }
+
+  // ------------------------------------------------------------------
+  // Unsaved rounds
+
+  // At every wait for a key: the round as it stands, while it has changes.
+  function keepUnsavedRound() {
+    if (!running) return;
+    if (!Module._roundedit_has_unsaved_changes()) {
+      recovery.clear();
+      return;
+    }
+    const bytes = new Uint8Array(Module.HEAPU8.buffer, Module._roundedit_round_bytes(),
+                                 kRoundFileBytes);
+    recovery.keep(Module.UTF8ToString(Module._roundedit_round_name()), bytes);
+  }
+  const kRoundFileBytes = 931;
+
+  // NAME.recovered, else NAME.recovered.2, ...: never over another file.
+  function recoveryName(name, taken) {
+    const base = (name.split('/').pop() || 'round') + '.recovered';
+    for (let number = 1; ; ++number) {
+      const candidate = number === 1 ? base : base + '.' + number;
+      if (!taken.has(candidate)) return candidate;
+    }
+  }
+
+  // What a tab that is gone (closed, left or crashed) had not saved.
+  async function keepLeftRounds() {
+    const kept = [];
+    await recovery.takeLeft(async (name, bytes) => {
+      const taken = new Set((await folderStore.files()).map((record) => record.name)
+        .concat(FS().readdir(kWorkFolder)));
+      const copy = recoveryName(name, taken);
+      FS().writeFile(workPath(copy), bytes);
+      await keepFile(copy);
+      kept.push(name + ' as ' + copy);
+    }).catch(() => {});
+    if (!kept.length) return;
+    listRounds();
+    setStatus('A round with unsaved changes, left when the page was last closed, is kept in ' +
+              'the folder: ' + kept.join(', ') + '. Load it with the file menu.');
   }
 
   window.addEventListener('beforeunload', (event) => {
@@ -398,9 +586,10 @@
       event.returnValue = '';
     }
   });
-  window.addEventListener('pagehide', () => { if (running) syncIfChanged(); });
   document.addEventListener('visibilitychange', () => {
-    if (running && document.visibilityState === 'hidden') syncIfChanged();
+    if (!running || document.visibilityState !== 'visible') return;
+    catchUp();
+    keepLeftRounds();
   });
 
   // ------------------------------------------------------------------
@@ -410,9 +599,31 @@
     running = false;
     probe.ended = true;
     forgetBundledLinks();  // a start that failed never reached the first key
-    syncIfChanged();
+    recovery.clear();  // a quit is the user's choice
     setStatus(text);
   }
+
+  // A start that fails says what failed, at once where the browser tells.
+  function startFailed(what) {
+    if (running || probe.ended || startFailure) return;
+    startFailure = what;
+    statusLine.classList.add('failure');
+    setStatus('The editor could not start: ' + what + '. Check the connection (or what blocks ' +
+              'the site\'s files) and reload the page.');
+  }
+  window.addEventListener('error', (event) => {
+    const file = event.target && (event.target.src || event.target.href);
+    if (file) startFailed(file.split('/').pop() + ' could not be loaded');
+    else if (!running) startFailed(String(event.message));
+  }, true);
+  window.addEventListener('unhandledrejection', (event) => {
+    if (!running) startFailed(String((event.reason && event.reason.message) || event.reason));
+  });
+  setTimeout(() => {
+    if (running || probe.ended || startFailure) return;
+    setStatus('The editor is still loading after ' + kSlowStart_ms / 1000 + ' seconds. If it ' +
+              'does not come, check the connection and reload the page.');
+  }, kSlowStart_ms);
 
   window.Module = {
     preInit: [mountWorkFolder],
@@ -432,6 +643,7 @@
     roundeditSilence: silence,
     roundeditWait: wait,
     roundeditSaved: saved,
+    onAbort: (what) => startFailed(String(what)),
     roundeditMessage: (text) => setStatus(statusLine.textContent + ' ' + text),
   };
 
@@ -443,6 +655,7 @@
     setStatus,
     putUploads,
     uploadName,
+    keepFile,
     keyCodes,
     beforeStart: [],
     fitCanvas,
@@ -469,9 +682,10 @@
       keys.idleWaiters.push(resolve);
       settleIdle();
     }),
+    // Resolves once the store has every file this tab put or removed.
     synced: () => new Promise((resolve) => {
-      const check = () => (sync.busy ? setTimeout(check, 5) : resolve(probe.syncs));
-      check();
+      writes.waiters.push(resolve);
+      settleWrites();
     }),
     get running() { return running; },
   };

@@ -50,8 +50,6 @@
     return bytes;
   }
 
-  const storeSynced = () => new Promise((resolve) => Module.FS.syncfs(false, resolve));
-
   async function openLinkedRound() {
     const fields = new URLSearchParams(location.hash.slice(1));
     if (!fields.has('r')) return;
@@ -67,7 +65,7 @@
     }
     const name = freeName(page.uploadName(fields.get('n') || '') || kDefaultName, bytes);
     Module.FS.writeFile(window.roundeditStore.folder + '/' + name, bytes);
-    await storeSynced();
+    await page.keepFile(name);
     Module.arguments.push(name);
     page.linkedName = name;
   }
@@ -92,8 +90,7 @@
   async function linkToRound() {
     const at = Module._roundedit_round_bytes();
     const bytes = Module.HEAPU8.slice(at, at + kRoundBytes);
-    const nameAt = Module._roundedit_round_name();
-    const name = new TextDecoder().decode(Module.HEAPU8.subarray(nameAt, Module.HEAPU8.indexOf(0, nameAt)));
+    const name = Module.UTF8ToString(Module._roundedit_round_name());
     const data = toBase64Url(await throughStream(bytes, new CompressionStream('deflate-raw')));
     const url = new URL(location.href);
     url.hash = 'r=' + data + '&n=' + encodeURIComponent(name);

@@ -18,8 +18,8 @@
 
   const style = document.createElement('style');
   style.textContent =
-    'body.pad{display:grid;grid-template:"stage" 1fr "pad" auto "files" auto/100%}' +
-    '@media (orientation:landscape){body.pad{grid-template:"stage pad" 1fr "files files" auto/1fr auto}}' +
+    'body.pad{display:grid;grid-template:"stage" auto "pad" auto "files" minmax(0,1fr)/100%}' +
+    '@media (orientation:landscape){body.pad{grid-template:"stage pad" auto "files files" minmax(0,1fr)/1fr auto}}' +
     '#stage{grid-area:stage}#files{grid-area:files}' +
     '#pad{grid-area:pad;display:grid;grid-template-columns:repeat(5,minmax(48px,64px));gap:6px;' +
     'padding:6px;justify-content:center;align-content:center;touch-action:manipulation}' +
@@ -104,6 +104,13 @@
     }
   };
 
+  // The room the pad takes from the screen's: its height below it, or its
+  // width beside it (page.js fits the canvas into the rest).
+  page.padRoom = () => {
+    const box = pad.getBoundingClientRect();
+    return matchMedia('(orientation: landscape)').matches ? { width: box.width, height: 0 }
+      : { width: 0, height: box.height };
+  };
   document.body.classList.add('pad');
   document.getElementById('stage').after(pad);
   document.body.append(typing);

@@ -12,6 +12,7 @@
 #include "screen_oracle.h"
 #include "editors/palette.h"
 #include "pictures/pictures.h"
+#include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 #include "round/round_file.h"
 #include "round/round_terms.h"
@@ -95,7 +96,7 @@ inline std::string check_palette(std::span<const std::uint8_t> table, int glyphs
   const std::string what = "the palette of " + std::to_string(glyphs) + " glyphs: ";
   if (std::string d = first_difference(platform::screen(), expected); !d.empty()) return what + d;
   strip.MarkSlot();
-  strip.ChooseSlot(editors::kLeftArrow);
+  strip.ChooseSlot(platform::keys::scan::kLeft);
   Framebuffer marked = expected;
   invert_slot(marked, editors::kSlots - 1);
   if (std::string d = first_difference(platform::screen(), marked); !d.empty()) return what + "slot 13 marked: " + d;

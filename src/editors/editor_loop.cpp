@@ -4,6 +4,7 @@
 
 #include "editors/palette.h"
 #include "shell/help_keys.h"
+#include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 #include "round/grid.h"
 
@@ -47,6 +48,20 @@ std::optional<Cursor> CursorOnCell(const EditorKind& kind, rounds::CellPlace cel
 }
 
 namespace {
+
+// Every key the loop acts on, and the whole keypad and the arrows, which
+// belong to the editors even where they do nothing. A key the loop comes to
+// act on belongs here too.
+constexpr auto kEditorKeys = platform::KeySet{}
+                                 .plain('0', '9')
+                                 .plain(kDelete)
+                                 .plain(kLeave)
+                                 .plain(kUndo)
+                                 .plain(kRedo)
+                                 .extended(platform::keys::scan::kUp)
+                                 .extended(platform::keys::scan::kDown)
+                                 .extended(platform::keys::scan::kLeft)
+                                 .extended(platform::keys::scan::kRight);
 
 bool is_move(int key) {
   return key == kMoveUp || key == kMoveDown || key == kMoveLeft || key == kMoveRight;
@@ -110,7 +125,7 @@ void change_cell(const EditorKind& kind, Cursor cursor, int key, const PaletteSt
 Cursor follow_pointer(const EditorKind& kind, Cursor cursor, PaletteStrip& strip,
                       const platform::Pointer& pointer) {
   if (pointer.kind == platform::PointerKind::kWheel) {
-    const int arrow = pointer.steps < 0 ? kLeftArrow : kRightArrow;
+    const int arrow = pointer.steps < 0 ? platform::keys::scan::kLeft : platform::keys::scan::kRight;
     for (int step = 0; step < std::abs(pointer.steps); ++step) strip.ChooseSlot(arrow);
     return cursor;
   }
@@ -132,7 +147,8 @@ Cursor follow_pointer(const EditorKind& kind, Cursor cursor, PaletteStrip& strip
 }  // namespace
 
 void RunEditor(const EditorKind& kind) {
-  const help::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
+  const shell::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
+  const platform::ReaderKeys reader_keys(kEditorKeys);
   PaletteStrip strip;
   strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);
   Cursor cursor{kind.bounds.least_x, kind.bounds.least_y};
@@ -150,7 +166,7 @@ void RunEditor(const EditorKind& kind) {
       cursor = move_frame(kind, cursor, StepCursor(cursor, key, kind.bounds));
     } else if (key == kPlace || key == kDelete) {
       change_cell(kind, cursor, key, strip);
-    } else if (key == kExtendedPrefix) {
+    } else if (key == platform::keys::kExtendedPrefix) {
       strip.ChooseSlot(platform::getch());
     } else if (key == kUndo || key == kRedo) {
       cursor = step_history(kind, cursor, key);

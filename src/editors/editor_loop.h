@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "editors/edit_history.h"
-#include "editors/window_title.h"
+#include "editors/editor_title.h"
+#include "platform/console/key_codes.h"
 #include "round/grid.h"
 #include "round/round_file.h"
 
@@ -61,10 +62,9 @@ inline constexpr int kMoveLeft = '4';
 inline constexpr int kMoveRight = '6';
 inline constexpr int kPlace = '0';
 inline constexpr int kDelete = '.';
-inline constexpr int kLeave = 13;
-inline constexpr int kExtendedPrefix = 0;
-inline constexpr int kUndo = 26;  // Ctrl+Z; the original ignored it
-inline constexpr int kRedo = 25;  // Ctrl+Y
+inline constexpr int kLeave = platform::keys::kEnter;
+inline constexpr int kUndo = platform::keys::kCtrlZ;  // the original ignored it
+inline constexpr int kRedo = platform::keys::kCtrlY;
 
 // One step of the cursor for a move key, wrapping at the bounds.
 Cursor StepCursor(Cursor cursor, int key, const CursorBounds& bounds);

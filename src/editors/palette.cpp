@@ -1,6 +1,7 @@
 #include "editors/palette.h"
 
 #include "pictures/pictures.h"
+#include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 
 namespace editors {
@@ -37,11 +38,11 @@ void PaletteStrip::RestoreSlot() {
 
 void PaletteStrip::ChooseSlot(int code) {
   const int last_left = kSlotSize * (kSlots - 1);
-  if (code == kLeftArrow) {
+  if (code == platform::keys::scan::kLeft) {
     RestoreSlot();
     selected_left_ = (selected_left_ == 0) ? last_left : selected_left_ - kSlotSize;
     MarkSlot();
-  } else if (code == kRightArrow) {
+  } else if (code == platform::keys::scan::kRight) {
     RestoreSlot();
     selected_left_ = (selected_left_ == last_left) ? 0 : selected_left_ + kSlotSize;
     MarkSlot();

@@ -14,9 +14,6 @@ inline constexpr int kStripRight = 447;
 inline constexpr int kStripBottom = 399;
 inline constexpr int kSlotSaveBytes = 4 + 32 * 4;  // 132
 
-inline constexpr int kLeftArrow = 75;
-inline constexpr int kRightArrow = 77;
-
 // The normal picture of the selected slot while it is shown inverted. Held
 // for the whole run, so no editor can ever be without it.
 extern std::array<std::uint8_t, kSlotSaveBytes> slotsave;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/help_keys.h"
+#include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 
 namespace prompts {
@@ -12,9 +13,20 @@ std::array<char, kFileNameBytes> inputfname{};
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
+using platform::keys::kBackspace;
+using platform::keys::kEnter;
+using platform::keys::kEscape;
+constexpr int kFirstNameCode = 33;
+constexpr int kLastNameCode = 126;
+
+constexpr auto kNumberFieldKeys = platform::KeySet{}.plain('0', '9').plain(kBackspace).plain(kEnter);
+// An extended key types its scan code where that is a character of a name.
+constexpr auto kFileNameKeys = platform::KeySet{}
+                                   .plain(kFirstNameCode, kLastNameCode)
+                                   .plain(kBackspace)
+                                   .plain(kEnter)
+                                   .plain(kEscape)
+                                   .extended(kFirstNameCode, kLastNameCode);
 
 // The block cursor stands in the cell of the next character.
 void paint_cursor(int x, int y, int count, int colour) {
@@ -74,7 +86,8 @@ std::optional<char> pointer_answer(const PointerDigit& pointer_digit, const plat
 int InputNumber(int x, int y, int maxlen) { return InputNumber(x, y, maxlen, nullptr); }
 
 int InputNumber(int x, int y, int maxlen, const PointerDigit& pointer_digit) {
-  const help::F1OpensHelp f1_opens_help;  // F1 was never a key of a number field
+  const shell::F1OpensHelp f1_opens_help;  // F1 was never a key of a number field
+  const platform::ReaderKeys reader_keys(kNumberFieldKeys);
   NumberField field{x, y, maxlen, {}};
   draw_cursor(x, y, 0);
   for (bool done = false; !done;) {
@@ -92,6 +105,7 @@ int InputNumber(int x, int y, int maxlen, const PointerDigit& pointer_digit) {
 int InputFileName(int x, int y, int maxlen) {
   // A starting text always ends inside the buffer, whatever it held.
   inputfname.back() = '\0';
+  const platform::ReaderKeys reader_keys(kFileNameKeys);
   int count = static_cast<int>(std::strlen(inputfname.data()));
   const platform::TextEntry text_entry;
   platform::outtextxy(x, y, inputfname.data());
@@ -105,10 +119,10 @@ int InputFileName(int x, int y, int maxlen) {
     } else if (key == kEnter && count > 0) {
       erase_cursor(x, y, count);
       return 1;
-    } else if (key == kEsc) {
+    } else if (key == kEscape) {
       erase_cursor(x, y, count);
       return 0;
-    } else if (key >= 33 && key <= 126 && count < maxlen && count + 1 < kFileNameBytes) {
+    } else if (key >= kFirstNameCode && key <= kLastNameCode && count < maxlen && count + 1 < kFileNameBytes) {
       erase_cursor(x, y, count);
       inputfname[count] = static_cast<char>(key);
       inputfname[count + 1] = '\0';

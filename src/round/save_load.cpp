@@ -40,6 +40,7 @@ bool ask_file_name(const char* label) {
 void report(int y, const char* message) {
   prompts::Sori();
   platform::outtextxy(kTextX, y, message);
+  const platform::ReaderKeys reader_keys(platform::kAnyKey);
   platform::getch();
 }
 

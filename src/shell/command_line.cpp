@@ -40,7 +40,7 @@ std::string data_folder_text() {
 }
 
 EarlyExit usage_error(const std::string& line) {
-  return {kExitUsage, "", "roundedit: " + line + "\n" + HelpText()};
+  return {kExitUsage, "", "roundedit: " + line + "\n" + UsageText()};
 }
 
 EarlyExit unreadable(const std::string& round, const std::string& why) {
@@ -58,7 +58,7 @@ std::optional<EarlyExit> check_new_round(const std::string& round) {
 
 }  // namespace
 
-std::string HelpText() {
+std::string UsageText() {
   std::string text =
       "Usage: roundedit [OPTIONS] [ROUND]\n"
       "Edits a round (7 rows by 19 columns) of a 2-D platform game on a 640 x 400\n"
@@ -96,7 +96,7 @@ std::variant<StartOptions, EarlyExit> ParseCommandLine(std::span<const std::stri
     } else if (argument == "--") {
       options_ended = true;
     } else if (argument == "-h" || argument == "--help") {
-      return EarlyExit{kExitQuit, HelpText(), ""};
+      return EarlyExit{kExitQuit, UsageText(), ""};
     } else if (argument == "--version") {
       return EarlyExit{kExitQuit, "roundedit " ROUNDEDIT_VERSION "\n", ""};
     } else if (argument == kPicturesOption || argument.starts_with("--pictures=")) {

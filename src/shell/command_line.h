@@ -31,6 +31,6 @@ std::optional<EarlyExit> CheckStartRound(const std::string& round);
 
 // The text of --help: the usage, the options, where the pictures come from
 // and every exit status.
-std::string HelpText();
+std::string UsageText();
 
 }  // namespace shell

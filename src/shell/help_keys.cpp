@@ -1,22 +1,31 @@
 #include "shell/help_keys.h"
 
 #include "shell/help_page.h"
+#include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 
-namespace help {
+namespace shell {
 namespace {
+
+namespace scan = platform::keys::scan;
 
 bool f1_opens_help = false;
 
 bool take_help_key(int scan_code) {
-  if (scan_code != kF12ScanCode && !(scan_code == kF1ScanCode && f1_opens_help)) return false;
+  if (scan_code != scan::kF12 && !(scan_code == scan::kF1 && f1_opens_help)) return false;
   ShowHelpPage();
   return true;
 }
 
 }  // namespace
 
-HelpKeys::HelpKeys() { platform::set_extended_key_hook(take_help_key); }
+// F1 is a key of every reader while the help keys are on: where it opens
+// no help page, the file-name field types its scan code and a message ends
+// on it.
+HelpKeys::HelpKeys() {
+  platform::set_extended_key_hook(take_help_key,
+                                  platform::KeySet{}.extended(scan::kF1).extended(scan::kF12));
+}
 
 HelpKeys::~HelpKeys() {
   platform::set_extended_key_hook(nullptr);
@@ -27,4 +36,4 @@ F1OpensHelp::F1OpensHelp() : outer_(f1_opens_help) { f1_opens_help = true; }
 
 F1OpensHelp::~F1OpensHelp() { f1_opens_help = outer_; }
 
-}  // namespace help
+}  // namespace shell

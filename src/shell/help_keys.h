@@ -3,10 +3,7 @@
 // so the page changes no original key's effect.
 #pragma once
 
-namespace help {
-
-inline constexpr int kF1ScanCode = 59;
-inline constexpr int kF12ScanCode = 134;
+namespace shell {
 
 // While one exists, the help keys open the help page. The program holds one
 // from the moment its glyph tables are loaded.
@@ -33,4 +30,4 @@ class F1OpensHelp {
   bool outer_;
 };
 
-}  // namespace help
+}  // namespace shell

@@ -6,11 +6,12 @@
 
 #include "editors/question_texts.h"
 #include "pictures/pictures.h"
+#include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 #include "round/round_terms.h"
 #include "shell/menu_prompts.h"
 
-namespace help {
+namespace shell {
 namespace {
 
 using platform::kScreenHeight;
@@ -42,10 +43,10 @@ struct MenuLine {
   std::string_view answers;
 };
 constexpr std::array<MenuLine, 4> kMenuLines{{
-    {shell::kMainPrompt, "1 file menu 2 edit menu 0 quit"},
-    {shell::kFilePrompt, "1 load a round 2 save it 0 back"},
-    {shell::kEditPrompt, "1 tile editor 2 item editor 0 back"},
-    {shell::kQuitPrompt, "0 end the program 1 main menu"},
+    {kMainPrompt, "1 file menu 2 edit menu 0 quit"},
+    {kFilePrompt, "1 load a round 2 save it 0 back"},
+    {kEditPrompt, "1 tile editor 2 item editor 0 back"},
+    {kQuitPrompt, "0 end the program 1 main menu"},
 }};
 
 constexpr int kEditorHeadingY = 66;
@@ -258,7 +259,8 @@ std::vector<std::uint8_t> screen_copy() {
 
 // Any key; an extended key's scan code belongs to it.
 void await_any_key() {
-  if (platform::getch() == 0) platform::getch();
+  const platform::ReaderKeys reader_keys(platform::kAnyKey);
+  if (platform::getch() == platform::keys::kExtendedPrefix) platform::getch();
 }
 
 }  // namespace
@@ -300,4 +302,4 @@ void ForgetHelpPage() {
   page_copy().shrink_to_fit();
 }
 
-}  // namespace help
+}  // namespace shell

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace help {
+namespace shell {
 
 // The page until any key is read (both codes of an extended key), then the
 // screen exactly as it was. The keys read are swallowed.
@@ -31,4 +31,4 @@ struct GlyphPlace {
 GlyphPlace TileGlyphPlace(int code);
 GlyphPlace ItemGlyphPlace(int code);
 
-}  // namespace help
+}  // namespace shell

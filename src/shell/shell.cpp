@@ -8,7 +8,7 @@
 
 #include "editors/background_editor.h"
 #include "editors/item_editor.h"
-#include "editors/window_title.h"
+#include "editors/editor_title.h"
 #include "shell/help_keys.h"
 #include "pictures/pictures.h"
 #include "platform/files/file_target.h"
@@ -175,7 +175,7 @@ void Begin(const StartOptions& options) {
   rounds::ClearRound();
   rounds::MarkRoundReplaced();
   if (options.round) rounds::ReadStartRound(*options.round);
-  const help::HelpKeys help_keys;  // the page shows the glyphs just loaded
+  const HelpKeys help_keys;  // the page shows the glyphs just loaded
   RunMenus();
   Shutdown();
 }

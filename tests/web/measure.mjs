@@ -31,11 +31,11 @@ function transferSize() {
               `the budget ${kFirstVisitBudget_bytes})`);
 }
 
-// The same page, style sheet and page.js, without the program: page.js
+// The same page, style sheet and scripts, without the program: page.js
 // fills the canvas black as soon as it runs.
 function writePlainPage(folder) {
   fs.mkdirSync(folder, { recursive: true });
-  for (const name of ['page.css', 'page.js']) {
+  for (const name of fs.readdirSync(site).filter((n) => /\.(css|js)$/.test(n) && !n.startsWith('roundedit.'))) {
     fs.copyFileSync(path.join(site, name), path.join(folder, name));
   }
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8').split('\n')

@@ -2,43 +2,31 @@
 // typed as real key presses into the page in headless Chromium, must give a
 // canvas equal pixel for pixel to the native ROUNDEDIT_SCREEN, round files
 // equal byte for byte and the beep the native log describes.
-//
-// Environment: ROUNDEDIT_WEB_SITE (the built site), ROUNDEDIT_NATIVE (the
-// native roundedit), ROUNDEDIT_PICTURES (its picture files), ROUNDEDIT_GOLDEN
-// (tests/golden), ROUNDEDIT_WEB_OUT (where a mismatch leaves NAME-actual.pbm).
+// The environment is setup.mjs's.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import { kScreenWidth, readPbm, soundEvents } from './native.mjs';
 import {
-  assertSameBytes, assertScreen, golden, native, pictures, site,
-} from './compare.mjs';
-import {
-  launchBrowser, openEditor, readWorkFile, serveSite, settled, typeKeys,
+  openEditor, readWorkFile, settled, typeKeys,
   waitUntilRunning,
 } from './page_driver.mjs';
+import {
+  assertSameBytes, assertScreen, golden, native, pictures, serveAndLaunch,
+} from './setup.mjs';
 import {
   enter, kGoldenScreens, kQuit, kRoundEdits, kWindowSessionAfterSavePrompt,
   kWindowSessionToSavePrompt, loadFrom, saveAs,
 } from './sessions.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite(site);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = serveAndLaunch();
 
 // Each test starts with an empty store: a context of its own.
 async function freshEditor() {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
-  const page = await openEditor(context, server.url);
+  const context = await served.browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const page = await openEditor(context, served.server.url);
   return { context, page };
 }
 
@@ -69,9 +57,6 @@ const kTestLimit = { timeout: 90000 };
 describe('the browser build', () => {
   test('shows the golden screens as the native headless mode does', kTestLimit, async () => {
     const { context, page } = await freshEditor();
-    // index.html prepares the database IDBFS keeps the folder in, by its names.
-    assert.deepEqual(await page.evaluate(() => [Module.IDBFS.DB_VERSION, Module.IDBFS.DB_STORE_NAME]),
-                     await page.evaluate(() => [roundeditStore.version, roundeditStore.storeName]));
     // One page for all: each script starts at the main menu of a reload.
     for (const screen of kGoldenScreens) {
       const expected = native(screen.keys);
@@ -151,7 +136,7 @@ describe('the browser build', () => {
     await page.setInputFiles('#upload', [{ name: 'huge', mimeType: 'application/octet-stream',
                                            buffer: Buffer.alloc(2 << 20) }]);
     await page.waitForFunction(() => document.getElementById('status').textContent
-      .includes('Not taken (no plain name, or larger than 1 MiB): huge.'));
+      .includes('Not taken (larger than 1 MiB): huge.'));
     assert.equal(await readWorkFile(page, 'huge'), null);
     const loaded = native(loadFrom('mine'), { mine: round });
     await typeKeys(page, loadFrom('mine'));
@@ -241,7 +226,7 @@ describe('the browser build', () => {
     await typeKeys(page, '\t');  // a key the menu ignores: the page has had a gesture
     assert.equal(await leaveAsks(page), false, 'asked with the empty round');
 
-    const edited = await openEditor(context, server.url);
+    const edited = await openEditor(context, served.server.url);
     await typeKeys(edited, kRoundEdits);
     assert.equal(await leaveAsks(edited), true, 'did not ask with an unsaved round');
     assert.equal(edited.isClosed(), false);
@@ -250,36 +235,50 @@ describe('the browser build', () => {
     await context.close();
   });
 
-  test('hands the window\'s codes to the program and keeps the browser\'s shortcuts off them',
-       kTestLimit, async () => {
-    // The main menu's field ignores all of these, in the browser as natively.
-    const presses = [
-      ['F1', [0, 59]], ['F12', [0, 134]], ['Control+z', [26]], ['Control+y', [25]],
-      ['Tab', [9]], ['Escape', [27]], ['Backspace', [8]], ['ArrowUp', [0, 72]],
-      ['ArrowDown', [0, 80]], ['ArrowLeft', [0, 75]], ['ArrowRight', [0, 77]], ['Home', [0, 71]],
-      ['End', [0, 79]], ['PageUp', [0, 73]], ['PageDown', [0, 81]], ['Insert', [0, 82]],
-      ['Delete', [0, 83]], ['F5', [0, 63]], ['F10', [0, 68]], ['Control+r', [18]],
-      ['Control+Shift+I', [9]], ['Shift+A', [65]],
+  test('hands the window\'s codes to the reader that takes them, the rest to the browser; Tab ' +
+       'moves on', kTestLimit, async () => {
+    // The file-name field types an extended key's scan code, as natively.
+    const taken = [
+      ['F1', [0, 59]], ['ArrowUp', [0, 72]], ['ArrowDown', [0, 80]], ['ArrowLeft', [0, 75]],
+      ['ArrowRight', [0, 77]], ['Home', [0, 71]], ['End', [0, 79]], ['PageUp', [0, 73]],
+      ['PageDown', [0, 81]], ['Insert', [0, 82]], ['Delete', [0, 83]], ['F5', [0, 63]],
+      ['Shift+A', [65]], ['Backspace', [8]], ['F10', [0, 68]], ['Shift+ArrowUp', [0, 72]],
     ];
+    // The field does nothing with these: the browser keeps them.
+    const left = ['Control+z', 'Control+y', 'Control+Shift+I', 'Alt+a', 'F11'];
+    const toField = enter('1') + enter('2') + '\b'.repeat(20);
     const { context, page } = await freshEditor();
+    await typeKeys(page, toField);
     await page.evaluate(() => {
       window.keptByBrowser = [];
       window.addEventListener('keydown', (event) => {
         if (!event.defaultPrevented) window.keptByBrowser.push(event.key);
       });
+      window.roundedit.probe.keys = [];
     });
-    for (const [name] of presses) await page.keyboard.press(name);
-    await page.keyboard.press('F11');
+    for (const [name] of taken) await page.keyboard.press(name);
+    for (const name of left) await page.keyboard.press(name);
     await settled(page);
     const codes = await page.evaluate(() => window.roundedit.probe.keys);
-    const expected = presses.map(([, c]) => c);
+    const expected = taken.map(([, c]) => c);
     assert.deepEqual(codes.map((c) => (c & 0x100 ? [0, c & 0xff] : [c])), expected);
-    // Control and Shift alone, and F11 (the browser's full screen), stay the
-    // browser's; every key the program took was kept from it.
     assert.deepEqual(await page.evaluate(() => window.keptByBrowser.filter(
-      (key) => !['Control', 'Shift'].includes(key))), ['F11']);
-    const bytes = expected.flat().map((c) => String.fromCharCode(c)).join('');
-    await assertScreen(page, native(bytes).screen, 'ignored_keys');
+      (key) => !['Control', 'Shift', 'Alt'].includes(key))), ['z', 'y', 'I', 'a', 'F11']);
+    const bytes = toField + expected.flat().map((c) => String.fromCharCode(c)).join('');
+    await assertScreen(page, native(bytes).screen, 'field_keys');
+
+    // Tab and Shift+Tab move the focus out of the canvas and back; a key
+    // pressed while the page itself has the focus still reaches the editor.
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'upload');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'screen');
+    await page.evaluate(() => document.activeElement.blur());
+    assert.equal(await focused(), 'BODY');
+    await page.keyboard.press('x');
+    await settled(page);
+    assert.deepEqual((await page.evaluate(() => window.roundedit.probe.keys)).slice(-1), [120]);
     assert.deepEqual(page.errors, []);
     await context.close();
   });

@@ -7,34 +7,24 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import zlib from 'node:zlib';
 
-import { assertSameBytes, assertScreen, native, out, site } from './compare.mjs';
 import {
-  launchBrowser, launchProfile, openEditor, readWorkFile, serveSite, settled, typeKeys,
-  waitUntilRunning,
+  launchProfile, openEditor, readWorkFile, serveSite, settled, typeKeys, waitUntilRunning,
 } from './page_driver.mjs';
+import { assertSameBytes, assertScreen, native, out, serveAndLaunch, site } from './setup.mjs';
 import {
   enter, kBackspace, kEnter, kEsc, kRoundEdits, left, loadFrom, right, saveAs,
 } from './sessions.mjs';
 import { gzippedSizes, kFirstVisitBudget_bytes, siteFiles } from './site_size.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite(site);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = serveAndLaunch();
 
 const kTestLimit = { timeout: 120000 };
 
-async function freshEditor(options = {}, url = server.url) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 }, ...options });
+async function freshEditor(options = {}, url = served.server.url) {
+  const context = await served.browser.newContext({ viewport: { width: 1400, height: 1000 }, ...options });
   const page = await openEditor(context, url);
   return { context, page };
 }
@@ -99,7 +89,7 @@ function cachesBecome(page, check) {
 }
 
 const base64Url = (bytes) => Buffer.from(bytes).toString('base64url');
-const roundLink = (bytes, name) => `${server.url}index.html#r=${base64Url(zlib.deflateRawSync(bytes))}` +
+const roundLink = (bytes, name) => `${served.server.url}index.html#r=${base64Url(zlib.deflateRawSync(bytes))}` +
   (name === undefined ? '' : `&n=${encodeURIComponent(name)}`);
 
 // Two rounds of the native editor's making.
@@ -233,7 +223,7 @@ describe('the browser build everywhere', () => {
        'name, and starts as usual after a bad link', kTestLimit, async () => {
     const one = roundOne();
     const two = roundTwo();
-    const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    const context = await served.browser.newContext({ viewport: { width: 1400, height: 1000 } });
     let page = await openEditor(context, roundLink(one, 'shared'));
     const opened = native('', { shared: one }, ['shared']);
     assert.equal(opened.status, 3, opened.stderr);
@@ -265,14 +255,14 @@ describe('the browser build everywhere', () => {
         (n) => n.startsWith('shared')).sort()), Object.keys(files));
     }
     // Kept in the store: a reload without the link still has both.
-    await page.goto(server.url);
+    await page.goto(served.server.url);
     await waitUntilRunning(page);
     assertSameBytes(await readWorkFile(page, 'shared.2'), two, 'shared.2 after a reload');
 
     const plain = native('').screen;
     for (const [what, link] of [
-      ['no base64url', `${server.url}#r=@@@&n=bad`],
-      ['no DEFLATE stream', `${server.url}#r=AAAA&n=bad`],
+      ['no base64url', `${served.server.url}#r=@@@&n=bad`],
+      ['no DEFLATE stream', `${served.server.url}#r=AAAA&n=bad`],
       ['100 bytes', roundLink(Buffer.alloc(100), 'bad')],
       ['932 bytes', roundLink(Buffer.concat([one, Buffer.alloc(1)]), 'bad')],
     ]) {
@@ -328,7 +318,7 @@ describe('the browser build everywhere', () => {
     // Refused as an upload is, with its words.
     await drop([{ name: 'huge', bytes: Buffer.alloc(2 << 20) }]);
     await page.waitForFunction(() => document.getElementById('status').textContent
-      .includes('Not taken (no plain name, or larger than 1 MiB): huge.'));
+      .includes('Not taken (larger than 1 MiB): huge.'));
     assert.equal(await readWorkFile(page, 'huge'), null);
     assert.deepEqual(page.errors, []);
     await context.close();
@@ -392,7 +382,7 @@ describe('the browser build everywhere', () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'roundedit-profile-'));
     const context = await launchProfile(profile);
     try {
-      const page = await openEditor(context, server.url);
+      const page = await openEditor(context, served.server.url);
       await page.evaluate(() => navigator.serviceWorker.ready);
       const cdp = await context.newCDPSession(page);
       const { url, errors, data } = await cdp.send('Page.getAppManifest');

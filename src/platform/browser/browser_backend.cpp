@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 
 #include <deque>
+#include <optional>
 #include <string_view>
 
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/browser_picture.h"
 #include "platform/browser/browser_pointer.h"
+#include "platform/console/key_codes.h"
 
 // The page's hooks, on the Module object. All but the key read are
 // optional, so the program still runs (silently, or showing nothing) on a
@@ -45,12 +47,29 @@ EM_JS(void, roundedit_page_text_mode, (), {
   if (Module.roundeditTextMode) Module.roundeditTextMode();
 });
 
+namespace platform {
+namespace {
+
+// The keys of the reader that waits, or waited last: before the first, the
+// page hands on every key the editor has a code for.
+std::optional<KeySet> reader_keys;
+
+}  // namespace
+}  // namespace platform
+
 // The page's keyboard listener asks here, while the event is still its own,
-// whether the editor takes the key (and so whether the browser's own
-// shortcut for it must be prevented).
+// whether the waiting reader takes the key (and so whether the browser's
+// own shortcut for it must be prevented); every other key stays the
+// browser's and never reaches the program.
 extern "C" EMSCRIPTEN_KEEPALIVE int roundedit_key_codes(const char* code, const char* key,
                                                         int modifiers) {
-  return platform::browser_keys::key_codes(code, key, modifiers);
+  namespace keys = platform::browser_keys;
+  const int codes = keys::key_codes(code, key, modifiers);
+  if (codes == keys::kNotForEditor) return codes;
+  if (platform::reader_keys && !keys::reader_takes(*platform::reader_keys, codes)) {
+    return keys::kNotForEditor;
+  }
+  return codes;
 }
 
 // The page's mouse and touch handlers turn their events into one int here.
@@ -97,7 +116,7 @@ class BrowserBackend final : public Backend {
     if (codes_.empty()) {
       const int codes = roundedit_page_next_key();
       if (const std::optional<Pointer> pointer = browser_pointer::decode(codes)) return Input{*pointer};
-      if (codes & browser_keys::kExtendedKey) codes_.push_back(0);
+      if (codes & keys::kExtendedKey) codes_.push_back(keys::kExtendedPrefix);
       codes_.push_back(codes & 0xFF);
     }
     const int code = codes_.front();
@@ -105,6 +124,7 @@ class BrowserBackend final : public Backend {
     return Input{code};
   }
 
+  void set_reader_keys(const KeySet& keys) override { reader_keys = keys; }
   void tone(unsigned freq_hz) override { roundedit_page_tone(freq_hz); }
   void silence() override { roundedit_page_silence(); }
   // The page schedules the tone on the audio clock by these lengths; the

@@ -11,7 +11,11 @@
 
 #include "platform/files/file.h"
 
-EM_JS(void, roundedit_page_saved, (), { if (Module.roundeditSaved) Module.roundeditSaved(); });
+// The page writes the saved file into the browser's store, and the save
+// goes on once the store has it.
+EM_ASYNC_JS(void, roundedit_page_saved, (const char* name), {
+  if (Module.roundeditSaved) await Module.roundeditSaved(UTF8ToString(name));
+});
 
 namespace platform {
 namespace {
@@ -44,11 +48,6 @@ std::optional<mode_t> mode_to_save(const std::string& name) {
   return 0666 & ~mask;
 }
 
-bool sync_folder(const std::string& folder) {
-  File listing = File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return listing && listing.sync();
-}
-
 }  // namespace
 
 bool BrowserFileSystem::exists(const std::string& name) {
@@ -78,10 +77,9 @@ SaveResult BrowserFileSystem::store(const std::string& name, const SaveContent& 
     ::unlink(temp.c_str());
     return SaveResult::kWriteError;
   }
-  // The round is in place; a store that cannot take it now is told by the
-  // page, which writes the folder back again when it is left.
-  sync_folder(folder_of(name));
-  roundedit_page_saved();
+  // The round is in place; a store that cannot take it is told of in the
+  // page's status line.
+  roundedit_page_saved(name.c_str());
   return SaveResult::kSaved;
 }
 

@@ -1,5 +1,5 @@
-// The editor's folder in the browser: emscripten's in-memory file system
-// over the folder the page mounts from IndexedDB (IDBFS). The host's own
+// The editor's folder in the browser: emscripten's in-memory file system,
+// which the page fills from IndexedDB and writes back file by file. The host's own
 // file system of the browser build, in place of the POSIX one, whose
 // Linux-only ways (hard links, owners, extended attributes, reserved space)
 // mean nothing there.
@@ -20,8 +20,8 @@ class BrowserFileSystem final : public FileSystem {
  protected:
   std::unique_ptr<ByteSource> open_to_load(const std::string& name) override;
   // The new bytes go to a temporary file beside the target, which replaces
-  // it once completely written; then the folder is synced, which awaits the
-  // store (emscripten's fd_sync under ASYNCIFY), and the page is told.
+  // it once completely written; then the page is told, and the save awaits
+  // its write of the file into the store (under ASYNCIFY).
   SaveResult store(const std::string& name, const SaveContent& content) override;
 };
 

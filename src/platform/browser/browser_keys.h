@@ -5,12 +5,15 @@
 
 #include <string_view>
 
+#include "platform/console/key_codes.h"
+#include "platform/console/key_set.h"
+
 namespace platform::browser_keys {
 
-// A result either is a plain character code or, with this bit set, stands
-// for the two codes 0 and the PC scan code in the low byte.
-inline constexpr int kExtendedKey = 0x100;
-// The event is not for the editor: the browser keeps it (F11, Cmd shortcuts).
+// A result is a key table's entry, as the window's table holds them.
+using keys::kExtendedKey;
+// The event is not for the editor: the browser keeps it (F11, the Alt and
+// Cmd shortcuts, Ctrl with the arrows and the like).
 inline constexpr int kNotForEditor = -1;
 
 // KeyboardEvent's modifier flags, as the page passes them.
@@ -22,5 +25,8 @@ inline constexpr int kMeta = 8;
 // `code` is KeyboardEvent.code (the key's place), `key` KeyboardEvent.key
 // (what it means on the user's layout).
 int key_codes(std::string_view code, std::string_view key, int modifiers);
+
+// Whether a key_codes result is one of `keys`, the waiting reader's.
+bool reader_takes(const KeySet& keys, int codes);
 
 }  // namespace platform::browser_keys

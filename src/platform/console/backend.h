@@ -7,6 +7,7 @@
 
 #include "platform/console/dialog.h"
 #include "platform/console/framebuffer.h"
+#include "platform/console/key_set.h"
 #include "platform/console/pointer.h"
 
 namespace platform {
@@ -33,6 +34,9 @@ class Backend {
     if (!key) return std::nullopt;
     return Input{*key};
   }
+  // The keys the reader that waits acts on (services.h, ReaderKeys); a
+  // backend whose keyboard is its own alone ignores them.
+  virtual void set_reader_keys(const KeySet&) {}
   virtual void tone(unsigned freq_hz) = 0;
   virtual void silence() = 0;
   virtual void wait(unsigned delay_ms) = 0;

@@ -7,8 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/files/file.h"
+#include "platform/console/key_codes.h"
 #include "platform/console/pbm.h"
+#include "platform/files/file.h"
 
 namespace platform {
 namespace {
@@ -24,6 +25,8 @@ struct Services {
   bool numlock = false;
   std::optional<std::string> title;  // the last one the backend was given
   ExtendedKeyHook key_hook = nullptr;
+  KeySet key_hook_keys;
+  ReaderKeys* reader_keys = nullptr;  // the innermost reader's
   bool in_key_hook = false;
   // The scan code read ahead behind a 0 that the hook did not take.
   std::optional<int> held_scan_code;
@@ -96,8 +99,6 @@ void putimage(int x, int y, std::span<const std::uint8_t> block, int op) {
 
 namespace {
 
-constexpr int kExtendedPrefix = 0;
-
 void present_if_changed(Services& s) {
   if (s.screen.generation() != s.presented_generation) {
     s.backend->present(s.screen);
@@ -113,6 +114,14 @@ std::optional<int> next_backend_key(Services& s) {
     if (!input) return std::nullopt;
     if (const int* key = std::get_if<int>(&*input)) return *key;
   }
+}
+
+// The innermost reader's keys with the hook's; none before the first.
+void publish_reader_keys() {
+  Services& s = services();
+  if (!s.backend || !s.reader_keys) return;
+  KeySet keys = s.reader_keys->keys();
+  s.backend->set_reader_keys(keys |= s.key_hook_keys);
 }
 
 bool hook_takes(Services& s, int scan_code) {
@@ -134,7 +143,7 @@ Input next_input() {
     const std::optional<Input> input = s.backend->next_input();
     if (!input) throw InputEnded{};
     const int* key = std::get_if<int>(&*input);
-    if (!key || *key != kExtendedPrefix || !s.key_hook || s.in_key_hook) return *input;
+    if (!key || *key != keys::kExtendedPrefix || !s.key_hook || s.in_key_hook) return *input;
     // A key source that ends right after a 0 hands out that 0 as its last key.
     const std::optional<int> scan_code = next_backend_key(s);
     if (!scan_code) return *input;
@@ -152,7 +161,25 @@ int getch() {
   }
 }
 
-void set_extended_key_hook(ExtendedKeyHook hook) { services().key_hook = hook; }
+void set_extended_key_hook(ExtendedKeyHook hook, const KeySet& keys) {
+  Services& s = services();
+  s.key_hook = hook;
+  s.key_hook_keys = hook ? keys : KeySet{};
+  publish_reader_keys();
+}
+
+ReaderKeys::ReaderKeys(const KeySet& keys) : keys_(keys), outer_(services().reader_keys) {
+  services().reader_keys = this;
+  publish_reader_keys();
+}
+
+// After the last reader, the backend keeps the keys it was last given: a
+// key pressed while the program works on is for the next reader, most
+// likely of the same kind.
+ReaderKeys::~ReaderKeys() {
+  services().reader_keys = outer_;
+  publish_reader_keys();
+}
 
 void set_numlock(bool on) {
   services().numlock = on;

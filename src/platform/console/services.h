@@ -11,6 +11,7 @@
 
 #include "platform/console/backend.h"
 #include "platform/console/framebuffer.h"
+#include "platform/console/key_set.h"
 
 namespace platform {
 
@@ -58,8 +59,29 @@ Input next_input();
 // returns true when it took the key: neither code then reaches the reader,
 // and getch goes on waiting. Keys read while the hook runs bypass it. Any
 // other extended key reaches its reader unchanged, its 0 first.
+// `keys` are the extended keys the hook may take: they count as keys of
+// every reader (ReaderKeys) while it is set.
 using ExtendedKeyHook = bool (*)(int scan_code);
-void set_extended_key_hook(ExtendedKeyHook hook);
+void set_extended_key_hook(ExtendedKeyHook hook, const KeySet& keys = {});
+
+// The keys the reader that now waits acts on, held by the reader for as
+// long as it reads; an inner reader's (a question inside an editor) stands
+// until it ends, and after the last the keys of the last stay. A backend
+// that shares the keyboard with others (the browser's page) leaves them
+// every other key; before the first reader it takes every key. Not an
+// operation of the original platform: nothing is logged.
+class ReaderKeys {
+ public:
+  explicit ReaderKeys(const KeySet& keys);
+  ~ReaderKeys();
+  ReaderKeys(const ReaderKeys&) = delete;
+  ReaderKeys& operator=(const ReaderKeys&) = delete;
+  const KeySet& keys() const { return keys_; }
+
+ private:
+  KeySet keys_;
+  ReaderKeys* outer_;
+};
 void set_numlock(bool on);
 bool numlock();
 

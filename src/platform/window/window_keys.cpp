@@ -3,12 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/console/key_codes.h"
+
 namespace platform {
 namespace {
-
-// A table entry either is a plain character code or, with this bit set,
-// stands for the two codes 0 and the PC scan code in the low byte.
-constexpr int kExtendedKey = 0x100;
 
 struct KeyMapping {
   SDL_Scancode scancode;
@@ -18,11 +16,11 @@ struct KeyMapping {
 // The keypad gives digits and the point whatever the host's Num Lock says,
 // because the editor's own Num Lock flag is always on while it runs.
 constexpr KeyMapping kKeyMappings[] = {
-    {SDL_SCANCODE_RETURN, 13},
-    {SDL_SCANCODE_KP_ENTER, 13},
-    {SDL_SCANCODE_BACKSPACE, 8},
-    {SDL_SCANCODE_TAB, 9},
-    {SDL_SCANCODE_ESCAPE, 27},
+    {SDL_SCANCODE_RETURN, keys::kEnter},
+    {SDL_SCANCODE_KP_ENTER, keys::kEnter},
+    {SDL_SCANCODE_BACKSPACE, keys::kBackspace},
+    {SDL_SCANCODE_TAB, keys::kTab},
+    {SDL_SCANCODE_ESCAPE, keys::kEscape},
     {SDL_SCANCODE_KP_0, '0'},
     {SDL_SCANCODE_KP_1, '1'},
     {SDL_SCANCODE_KP_2, '2'},
@@ -34,27 +32,27 @@ constexpr KeyMapping kKeyMappings[] = {
     {SDL_SCANCODE_KP_8, '8'},
     {SDL_SCANCODE_KP_9, '9'},
     {SDL_SCANCODE_KP_PERIOD, '.'},
-    {SDL_SCANCODE_UP, kExtendedKey | 72},
-    {SDL_SCANCODE_LEFT, kExtendedKey | 75},
-    {SDL_SCANCODE_RIGHT, kExtendedKey | 77},
-    {SDL_SCANCODE_DOWN, kExtendedKey | 80},
-    {SDL_SCANCODE_HOME, kExtendedKey | 71},
-    {SDL_SCANCODE_END, kExtendedKey | 79},
-    {SDL_SCANCODE_PAGEUP, kExtendedKey | 73},
-    {SDL_SCANCODE_PAGEDOWN, kExtendedKey | 81},
-    {SDL_SCANCODE_INSERT, kExtendedKey | 82},
-    {SDL_SCANCODE_DELETE, kExtendedKey | 83},
-    {SDL_SCANCODE_F1, kExtendedKey | 59},
-    {SDL_SCANCODE_F2, kExtendedKey | 60},
-    {SDL_SCANCODE_F3, kExtendedKey | 61},
-    {SDL_SCANCODE_F4, kExtendedKey | 62},
-    {SDL_SCANCODE_F5, kExtendedKey | 63},
-    {SDL_SCANCODE_F6, kExtendedKey | 64},
-    {SDL_SCANCODE_F7, kExtendedKey | 65},
-    {SDL_SCANCODE_F8, kExtendedKey | 66},
-    {SDL_SCANCODE_F9, kExtendedKey | 67},
-    {SDL_SCANCODE_F10, kExtendedKey | 68},
-    {SDL_SCANCODE_F12, kExtendedKey | 134},  // F11 is the window's full screen
+    {SDL_SCANCODE_UP, keys::extended(keys::scan::kUp)},
+    {SDL_SCANCODE_LEFT, keys::extended(keys::scan::kLeft)},
+    {SDL_SCANCODE_RIGHT, keys::extended(keys::scan::kRight)},
+    {SDL_SCANCODE_DOWN, keys::extended(keys::scan::kDown)},
+    {SDL_SCANCODE_HOME, keys::extended(keys::scan::kHome)},
+    {SDL_SCANCODE_END, keys::extended(keys::scan::kEnd)},
+    {SDL_SCANCODE_PAGEUP, keys::extended(keys::scan::kPageUp)},
+    {SDL_SCANCODE_PAGEDOWN, keys::extended(keys::scan::kPageDown)},
+    {SDL_SCANCODE_INSERT, keys::extended(keys::scan::kInsert)},
+    {SDL_SCANCODE_DELETE, keys::extended(keys::scan::kDelete)},
+    {SDL_SCANCODE_F1, keys::extended(keys::scan::kF1)},
+    {SDL_SCANCODE_F2, keys::extended(keys::scan::kF2)},
+    {SDL_SCANCODE_F3, keys::extended(keys::scan::kF3)},
+    {SDL_SCANCODE_F4, keys::extended(keys::scan::kF4)},
+    {SDL_SCANCODE_F5, keys::extended(keys::scan::kF5)},
+    {SDL_SCANCODE_F6, keys::extended(keys::scan::kF6)},
+    {SDL_SCANCODE_F7, keys::extended(keys::scan::kF7)},
+    {SDL_SCANCODE_F8, keys::extended(keys::scan::kF8)},
+    {SDL_SCANCODE_F9, keys::extended(keys::scan::kF9)},
+    {SDL_SCANCODE_F10, keys::extended(keys::scan::kF10)},
+    {SDL_SCANCODE_F12, keys::extended(keys::scan::kF12)},  // F11 is the window's full screen
 };
 
 // Indexed by scancode; 0 where the key is not in the table.
@@ -68,17 +66,15 @@ constexpr std::array<std::int16_t, SDL_NUM_SCANCODES> make_key_table() {
 
 constexpr auto kKeyTable = make_key_table();
 
-constexpr int kFirstControlCode = 1;  // Ctrl-A
-
 // Ctrl with a letter of the user's layout, or of the key's place where the
 // layout has no Latin letter there. -1 for any other key.
 int control_letter_code(const SDL_Keysym& key) {
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   const bool alt = (key.mod & KMOD_ALT) != 0;  // Ctrl-Alt is AltGr on some hosts
   if (!ctrl || alt) return -1;
-  if (key.sym >= SDLK_a && key.sym <= SDLK_z) return kFirstControlCode + (key.sym - SDLK_a);
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) return keys::kCtrlA + (key.sym - SDLK_a);
   if (key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
-    return kFirstControlCode + (key.scancode - SDL_SCANCODE_A);
+    return keys::kCtrlA + (key.scancode - SDL_SCANCODE_A);
   }
   return -1;
 }
@@ -101,7 +97,7 @@ void ConsoleKeys::clear() { codes_.clear(); }
 void ConsoleKeys::on_key(const SDL_Keysym& key) {
   swallow_next_text_ = false;
   if (const int codes = kKeyTable[key.scancode]) {
-    if (codes & kExtendedKey) codes_.push_back(0);
+    if (codes & keys::kExtendedKey) codes_.push_back(keys::kExtendedPrefix);
     codes_.push_back(codes & 0xFF);
     swallow_next_text_ = true;
     return;

@@ -4,7 +4,7 @@
 # hold one of the two rounds whole, and no temporary file may stay behind
 # (a stale one is also removed by the next save of the name).
 #
-# Usage: tools/save_kill_test.sh EDITOR PICTURE_FOLDER [RUNS]
+# Usage: tests/save_kill_test.sh EDITOR PICTURE_FOLDER [RUNS]
 #   EDITOR          the roundedit binary (build/roundedit)
 #   PICTURE_FOLDER  a folder with title, back.fnt and item.fnt (build/work)
 #   RUNS            kills per signal and save path (default 300)

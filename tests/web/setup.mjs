@@ -1,6 +1,5 @@
-// What every browser test compares with: the native editor in its headless
-// mode, by the environment scripts/web-test.sh sets, and the canvas read
-// back against a native screen.
+// What the browser tests share: the environment scripts/web-test.sh sets,
+// the native editor's runs, and the checks of the canvas and of files.
 //
 // Environment: ROUNDEDIT_WEB_SITE (the built site), ROUNDEDIT_NATIVE (the
 // native roundedit), ROUNDEDIT_PICTURES (its picture files), ROUNDEDIT_GOLDEN
@@ -8,9 +7,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import { after, before } from 'node:test';
 
-import { kScreenHeight, kScreenWidth, runNative, writePbm } from './native.mjs';
-import { readCanvas } from './page_driver.mjs';
+import { kScreenWidth, runNative, writePbm } from './native.mjs';
+import { launchBrowser, readCanvas, serveSite } from './page_driver.mjs';
 
 const environment = (name) => {
   const value = process.env[name];
@@ -31,7 +31,7 @@ export const native = (keys, files, args) => runNative(nativeBinary, pictures, k
 // '' when the canvas shows `expected`; otherwise how it differs, and the
 // canvas is left as NAME-actual.pbm.
 export function screenDifference(canvas, expected, name) {
-  if (canvas.width !== kScreenWidth || canvas.height !== kScreenHeight) {
+  if (canvas.width !== kScreenWidth || canvas.height !== 400) {
     return `the canvas is ${canvas.width} x ${canvas.height}`;
   }
   let differing = 0;
@@ -58,4 +58,20 @@ export async function assertScreen(page, expected, name) {
 export function assertSameBytes(actual, expected, what) {
   assert.ok(actual, `${what} is missing`);
   assert.equal(Buffer.from(actual).compare(Buffer.from(expected)), 0, `${what} differs`);
+}
+
+
+// The site served and Chromium started for the tests of the file that
+// calls it: { server, browser } once its tests run.
+export function serveAndLaunch() {
+  const served = {};
+  before(async () => {
+    served.server = await serveSite(site);
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
 }

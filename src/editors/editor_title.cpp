@@ -1,4 +1,4 @@
-#include "editors/window_title.h"
+#include "editors/editor_title.h"
 
 #include <algorithm>
 #include <optional>
