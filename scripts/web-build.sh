@@ -31,16 +31,23 @@ cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 # A site built before keeps none of its files: the worker caches them all.
 if [ -f "$out/index.html" ]; then find "$out" -maxdepth 1 -type f -delete; fi
 mkdir -p "$out"
-cp web/*.html web/*.css web/manifest.webmanifest "$out/"
+cp web/*.css web/manifest.webmanifest "$out/"
+# The page without its comments: its script's full lines of them, and the
+# notes to the reader of its source.
+for page in web/*.html; do
+  sed -e '/^[[:space:]]*\/\/.*$/d' -e '/^[[:space:]]*<!--.*-->[[:space:]]*$/d' \
+      -e '/^[[:space:]]*<!--/,/-->[[:space:]]*$/d' "$page" >"$out/${page#web/}"
+done
 cp "$browser"/roundedit.js "$browser"/roundedit.wasm "$out/"
 for file in "$browser"/roundedit.data; do [ ! -f "$file" ] || cp "$file" "$out/"; done
 
 # The page's scripts without comments or spaces (emscripten's own whitespace
-# minifier, which it runs on its glue). page.js and the parts built on it
-# are one script; every other script stands alone, as index.html names it.
+# minifier, which it runs on its glue). The scripts page.js needs before it,
+# page.js and the parts built on it are one script, in this order; any
+# other script stands alone, as index.html names it.
 minify="$(dirname "$(readlink -f "$(command -v emcc)")")/tools/acorn-optimizer.js"
-page_parts=(web/page.js web/wasm_start.js web/pointer.js web/touch_pad.js web/round_link.js
-            web/drop.js web/offline.js)
+page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/wasm_start.js
+            web/pointer.js web/touch_pad.js web/round_link.js web/drop.js web/offline.js)
 cat "${page_parts[@]}" >"$browser/page-joined.js"
 node "$minify" "$browser/page-joined.js" minifyWhitespace >"$out/page.js"
 for script in web/*.js; do

@@ -89,8 +89,8 @@
     if (scale < 1) scale = Math.min(1, fits(width, height - Math.min(filesHeight, kLeastFilesHeight_px)));
     // A phone: whole device pixels would leave much of its width unused.
     const widthFilling = (width - ring) * ratio / kScreenWidth;
-    if (scale < 0.9 * widthFilling &&
-        (width - ring) * kScreenHeight / kScreenWidth <= height - ring - filesHeight) {
+    if (scale < 0.9 * widthFilling && (width - ring) * kScreenHeight / kScreenWidth <=
+        height - ring - Math.min(filesHeight, kLeastFilesHeight_px)) {
       scale = widthFilling;
     }
     canvas.style.width = (kScreenWidth * scale / ratio) + 'px';

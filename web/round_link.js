@@ -117,6 +117,5 @@
     }
     page.canvas.focus();
   });
-  const status = document.getElementById('status');
-  status.after(button, ' ', shown);
+  document.getElementById('download-all').after(' ', button, ' ', shown);
 })();

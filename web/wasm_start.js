@@ -9,11 +9,10 @@
     .catch(() => fetch('roundedit.wasm').then((response) => response.arrayBuffer())
       .then((bytes) => WebAssembly.compile(bytes)));
 
+  // A failure is left unhandled: page.js tells the user what failed.
   Module.instantiateWasm = (imports, receiveInstance) => {
-    compiled()
-      .then((module) => WebAssembly.instantiate(module, imports)
-        .then((instance) => receiveInstance(instance, module)))
-      .catch((error) => Module.printErr('roundedit: the program could not be started: ' + error));
+    compiled().then((module) => WebAssembly.instantiate(module, imports)
+      .then((instance) => receiveInstance(instance, module)));
     return {};  // its exports come with receiveInstance
   };
 })();

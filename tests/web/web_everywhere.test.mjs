@@ -178,13 +178,14 @@ describe('the browser build everywhere', () => {
       const box = await page.getByRole('button', { name, exact: true }).boundingBox();
       assert.ok(box && box.width >= 44 && box.height >= 44, `${name}: ${JSON.stringify(box)}`);
     }
-    // The whole width, at a fraction of device pixels, still crisp.
+    // The whole width but the focus ring's 2 pixels each side, at a fraction
+    // of device pixels, still crisp.
     const shown = await page.evaluate(() => {
       const box = document.getElementById('screen').getBoundingClientRect();
       return { left: box.left, width: box.width, height: box.height,
                rendering: getComputedStyle(document.getElementById('screen')).imageRendering };
     });
-    assert.deepEqual(shown, { left: 0, width: 390, height: 243.75, rendering: 'pixelated' });
+    assert.deepEqual(shown, { left: 2, width: 386, height: 241.25, rendering: 'pixelated' });
     await page.screenshot({ path: path.join(out, 'phone.png') });
 
     const tap = async (...names) => {
