@@ -33,6 +33,17 @@ class EditHistoryTest : public testing::Test {
                      false});
   }
 
+  // The same, as part of the step of the change before it.
+  void join_back(int row, int column, std::uint8_t back) {
+    RoundCell& cell = rounds::rounddata[row][column];
+    CellChange change{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column), cell, cell,
+                      false};
+    cell.back = back;
+    change.after = cell;
+    change.joins = true;
+    history_.Record(change);
+  }
+
   EditHistory history_{kTileFields};
 };
 
@@ -80,9 +91,42 @@ TEST_F(EditHistoryTest, ForgetsOnlyWhenTheRoundIsNoLongerItsOwn) {
     SetUp();
     change_back(1, 1, 5);
     c.between();
-    EXPECT_EQ(history_.Undo().has_value(), !c.forgotten);
+    EXPECT_EQ(static_cast<bool>(history_.Undo()), !c.forgotten);
     EXPECT_EQ(rounds::rounddata[1][1].back, c.forgotten ? 5 : 0);
   }
+}
+
+// A region command or a stroke: many cells, one step, undone last cell
+// first (a cell changed twice comes back as it first was) and redone whole.
+TEST_F(EditHistoryTest, JoinedChangesAreOneStep) {
+  change_back(0, 0, 9);
+  change_back(1, 1, 5);
+  join_back(1, 2, 7);
+  join_back(1, 1, 8);
+  EXPECT_EQ(history_.undoable(), 2u);
+  const editors::EditStep undone = history_.Undo();
+  ASSERT_EQ(undone.changes.size(), 3u);
+  EXPECT_EQ(undone.changes.front().column, 1);
+  EXPECT_EQ(undone.changes.back().column, 1);
+  EXPECT_EQ(rounds::rounddata[1][1].back, 0);
+  EXPECT_EQ(rounds::rounddata[1][2].back, 0);
+  EXPECT_EQ(rounds::rounddata[0][0].back, 9);
+  EXPECT_EQ(history_.redoable(), 1u);
+  EXPECT_EQ(history_.Redo().changes.size(), 3u);
+  EXPECT_EQ(rounds::rounddata[1][1].back, 8);
+  EXPECT_EQ(rounds::rounddata[1][2].back, 7);
+  EXPECT_FALSE(history_.Redo());
+}
+
+// At the bound, the oldest step goes whole, never half a region.
+TEST_F(EditHistoryTest, TheBoundDropsWholeSteps) {
+  change_back(0, 0, 1);
+  for (int c = 1; c < 19; ++c) join_back(0, c, 1);
+  for (std::size_t i = 0; i + 1 < editors::kHistorySteps; ++i) change_back(3, 3, static_cast<std::uint8_t>(i % 200 + 2));
+  EXPECT_EQ(history_.undoable(), editors::kHistorySteps - 1);
+  while (history_.Undo()) {
+  }
+  for (int c = 0; c < 19; ++c) EXPECT_EQ(rounds::rounddata[0][c].back, 1) << c;
 }
 
 }  // namespace

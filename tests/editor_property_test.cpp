@@ -25,9 +25,13 @@ using namespace editor_keys;
 
 using Questions = std::vector<int>;
 
-// Keys in the editor's loop and in its questions, with noise the editor must
-// ignore. The generator follows the selected slot, so that every question is
-// answered and the script ends exactly with the Enter that leaves.
+constexpr int kFill = 6;  // Ctrl+F asks the slot's questions once
+
+// Keys in the editor's loop and in its questions, with noise that the editor
+// ignores or takes as one of its added keys (the region keys among them).
+// The generator follows the selected slot, so that every question is
+// answered (a fill's too) and the script ends exactly with the Enter that
+// leaves.
 class ScriptWriter {
  public:
   ScriptWriter(unsigned seed, Questions (*questions)(int)) : random_(seed), questions_(questions) {}
@@ -60,10 +64,25 @@ class ScriptWriter {
       for (int digits : questions_(slot_)) answer(digits);
     } else if (roll < 90) {
       key('.');
+    } else if (roll < 95) {
+      region_key();
     } else {
       int noise = 1 + below(255);
       if (noise == '\r' || noise == '0') noise = 'q';
       key(noise);
+      if (noise == kFill) {
+        for (int digits : questions_(slot_)) answer(digits);
+      }
+    }
+  }
+
+  // Ctrl+K twice as often as each command, so that regions grow.
+  void region_key() {
+    constexpr int kKeys[] = {11, 11, 27, 3, 24, 22, 18, kFill};
+    const int code = kKeys[below(8)];
+    key(code);
+    if (code == kFill) {
+      for (int digits : questions_(slot_)) answer(digits);
     }
   }
 

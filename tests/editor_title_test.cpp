@@ -81,6 +81,20 @@ TEST(EditorTitle, SaysTheFileTheMarkThePlaceTheSlotAndTheCell) {
   for (const auto& c : cases) EXPECT_EQ(editors::ComposeTitle(c.facts), c.title);
 }
 
+// While a mark is set: rows × columns of the region, before the row.
+TEST(EditorTitle, NamesTheRegionsSizeWhileAMarkIsSet) {
+  TitleFacts one_cell = facts(kBack, "r", false, 1, {}, 2, 3);
+  one_cell.region = rounds::Region{2, 3, 2, 3};
+  EXPECT_EQ(editors::ComposeTitle(one_cell),
+            "roundedit - r - background editor - slot 1 GILL (road) - region 1 \u00d7 1 - row 2, "
+            "column 3: BLANK (no tile); BLANK (no item)");
+  TitleFacts tall = facts(kItem, "r", true, 0, {}, 1, 18);
+  tall.region = rounds::Region{1, 16, 6, 18};
+  EXPECT_EQ(editors::ComposeTitle(tall),
+            "roundedit - *r - item editor - slot 0 BLANK (no item) - region 6 \u00d7 3 - row 1, "
+            "column 18: BLANK (no tile); BLANK (no item)");
+}
+
 // The file name fills its buffer: the title takes it whole and no further.
 TEST(EditorTitle, TakesAFileNameThatFillsItsBuffer) {
   TitleFacts f;

@@ -39,6 +39,9 @@ const Key kCtrlW{"Ctrl+W", 23};
 const Key kCtrlC{"Ctrl+C", 3};
 const Key kCtrlV{"Ctrl+V", 22};
 const Key kCtrlZ{"Ctrl+Z", 26};
+const Key kCtrlK{"Ctrl+K", 11};
+const Key kCtrlX{"Ctrl+X", 24};
+const Key kCtrlR{"Ctrl+R", 18};
 const Key kCtrlY{"Ctrl+Y", 25};
 const Key kLetter{"x", 'x'};
 const Key kDigit{"7", '7'};
@@ -169,12 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
                    // An extended key types its scan code: F1 ';', Up 'H', F5 '?'.
                    {kLetter, kDigit, kPoint, kEnter, kBackspace, kEsc, kF1, kUp, kF5, kF12},
                    kShortcuts + std::vector<Key>{kCtrlZ}},
+        // The region keys are the editors': Ctrl+C and Ctrl+V among them.
         ReaderCase{"editor", editor_keys::kBackgroundEditor,
-                   {kDigit, kPoint, kEnter, kCtrlZ, kCtrlY, kLeft, kUp, kF1, kF12},
-                   kShortcuts + std::vector<Key>{kLetter, kBackspace, kF5}},
+                   {kDigit, kPoint, kEnter, kCtrlZ, kCtrlY, kLeft, kUp, kF1, kF12, kCtrlK, kEsc,
+                    kCtrlC, kCtrlX, kCtrlV, kCtrlF, kCtrlR},
+                   {kCtrlL, kCtrlP, kCtrlT, kCtrlW, kTab, kLetter, kBackspace, kF5}},
         ReaderCase{"question_in_an_editor", kFirstMoveQuestion,
                    {kDigit, kEnter, kBackspace, kF1, kF12},
-                   kShortcuts + std::vector<Key>{kCtrlZ, kLeft, kPoint}},
+                   kShortcuts + std::vector<Key>{kCtrlZ, kLeft, kPoint, kCtrlK, kCtrlX, kCtrlR}},
         ReaderCase{"message", kOpenErrorMessage, {kLetter, kEnter, kEsc, kF5, kLeft, kF12},
                    kShortcuts},
         ReaderCase{"help_page", kF12.codes(), {kLetter, kEnter, kDigit, kF1}, kShortcuts}),

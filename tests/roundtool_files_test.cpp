@@ -119,6 +119,9 @@ TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
        {"export", "r", "-o", "plain/r.json"}, "plain/r.json", "cannot write plain/r.json: Not a directory"},
       {"an existing round, no --force", [](const WorkDir& d) { d.write("old", Bytes{1, 2}); },
        {"import", "r.json", "-o", "old"}, "old", "cannot write old: it exists (--force replaces it)"},
+      {"mirror over its round", {}, {"mirror", "r", "-o", "r", "--force"}, "r", "cannot write r: it is the input r"},
+      {"an existing round of shift, no --force", [](const WorkDir& d) { d.write("old", Bytes{1, 2}); },
+       {"shift", "r", "-o", "old", "--rows", "1"}, "old", "cannot write old: it exists (--force replaces it)"},
       {"an existing JSON, no --force", [](const WorkDir& d) { d.write("old", Bytes{1, 2}); },
        {"export", "r", "-o", "old"}, "old", "cannot write old: it exists (--force replaces it)"},
       {"an existing picture, no --force", [](const WorkDir& d) { d.write("r.png", Bytes{1, 2}); },
@@ -550,6 +553,8 @@ TEST(RoundtoolCommandLine, EachHelpShowsItsOwnFooter) {
       {{"pictures", "--help"}, false, done},
       {{"pictures", "unpack", "--help"}, false, done},
       {{"pictures", "pack", "--help"}, false, done},
+      {{"mirror", "--help"}, false, done},
+      {{"shift", "--help"}, false, done},
   };
   const WorkDir dir(WorkDir::Pictures::kNone);
   for (const Page& page : pages) {
@@ -558,9 +563,10 @@ TEST(RoundtoolCommandLine, EachHelpShowsItsOwnFooter) {
     EXPECT_EQ(run.status, 0) << shown;
     EXPECT_EQ(run.out.find("Rows and columns count from 0.") != std::string::npos, page.counts_rows) << shown;
     EXPECT_NE(run.out.find(page.status), std::string::npos) << shown << run.out;
-    const bool writes = page.args.size() == 2 ? page.args.front() == "render" || page.args.front() == "export" ||
-                                                    page.args.front() == "import"
-                                              : page.args.size() == 3;
+    const std::vector<std::string> writers{"render", "export", "import", "mirror", "shift"};
+    const bool writes = page.args.size() == 2
+                            ? std::find(writers.begin(), writers.end(), page.args.front()) != writers.end()
+                            : page.args.size() == 3;
     EXPECT_EQ(run.out.find("--force") != std::string::npos, writes) << shown;
   }
 }

@@ -273,7 +273,9 @@
   const recovery = window.roundeditRecovery;
   let running = false;
   let downloadUrls = [];
-  const writes = { pending: 0, waiters: [] };  // the store's writes under way
+  // The store's writes under way, and the files it could not take (which
+  // this tab then keeps whatever the store says).
+  const writes = { pending: 0, waiters: [], failed: new Set() };
   // Read at once, while the program is still on its way.
   const storedFiles = folderStore.files();
 
@@ -315,7 +317,8 @@
 
   function storeWrite(name, writing) {
     writes.pending++;
-    return writing.catch((error) => {
+    return writing.then(() => writes.failed.delete(name), (error) => {
+      writes.failed.add(name);
       setStatus('Could not keep ' + name + ' in this browser: ' + error);
     }).finally(() => {
       writes.pending--;
@@ -377,7 +380,7 @@
     if (!running || !keys.waiting || writes.pending) return;
     const stored = new Set(records.map((record) => record.name));
     records.forEach((record) => takeRecord(record.name, record));
-    folderEntries().filter((entry) => !stored.has(entry.name))
+    folderEntries().filter((entry) => !stored.has(entry.name) && !writes.failed.has(entry.name))
       .forEach((entry) => FS().unlink(workPath(entry.name)));
     listRounds();
   }

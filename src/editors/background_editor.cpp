@@ -94,21 +94,23 @@ std::uint8_t ask_bridge_move() {
   return static_cast<std::uint8_t>(move);
 }
 
-bool place(Cursor c, int slot) {
-  // Slot 6, the white slots and a ladder or wall on a row it needs room
-  // around leave nothing but the erased panel.
-  if (!rounds::tile_placed_on_row(slot, rounds::row_at_tile_line(c.y))) {
-    ErasePanel();
-    return false;
-  }
+// Slot 6, the white slots and a ladder or wall on a row it needs room
+// around are refused, and so is any tile code the palette does not offer.
+bool accepts(const RoundCell& placed, int row) { return rounds::tile_placed_on_row(placed.back, row); }
+
+RoundCell as_placed(const RoundCell& cell) {
+  RoundCell placed{};
+  store(placed, cell.back, cell.back == rounds::kBridge ? cell.backmove : 0);
+  return placed;
+}
+
+RoundCell ask(int slot) {
   const rounds::TileTerms& tile = rounds::tile_terms(slot);
   PanelName(tile.name);
+  RoundCell placed{};
   const std::uint8_t backmove = tile.kind == rounds::TileKind::kBridge ? ask_bridge_move() : 0;
-  RoundCell& cell = cell_under(c);
-  const auto code = static_cast<std::uint8_t>(slot);
-  draw_tile_change(c, cell.back, code, false);
-  store(cell, code, backmove);
-  return true;
+  store(placed, static_cast<std::uint8_t>(slot), backmove);
+  return placed;
 }
 
 void erase(Cursor c) {
@@ -127,6 +129,15 @@ void draw_undone(Cursor c, const CellChange& change) {
                          blocks_drawn(c, change.before.back, change.after.back, change.erased));
 }
 
+// A tile's blocks as the round view shows them: the upper block where a
+// wall was or is (never row 0's, which reaches into the menu line), the
+// tile line, and the lower block above the bottom row.
+void draw_as_view(const CellChange& change) {
+  const bool wall = change.before.back == rounds::kWall || change.after.back == rounds::kWall;
+  rounds::DrawCellBlocks(change.row, change.column,
+                         {wall && change.row > 0, true, change.row != rounds::kRows - 1});
+}
+
 constexpr std::array<rounds::CellField, 2> kTileFields{&RoundCell::back, &RoundCell::backmove};
 EditHistory history(kTileFields);
 
@@ -136,14 +147,20 @@ constexpr EditorKind kBackgroundEditor{
     pictures::kTileHeight,
     every_column(rounds::cell_y(0), kBottomRowY),
     BackBox,
+    BackBoxOutline,
     show_cell,
-    place,
+    kTileFields,
+    &RoundCell::back,
+    accepts,
+    ask,
+    as_placed,
     erase,
     TitlePlace::kBackgroundEditor,
     0,
     &history,
     redraw_change,
     draw_undone,
+    draw_as_view,
 };
 
 }  // namespace

@@ -40,8 +40,22 @@ void EditHistory::Record(const CellChange& change) {
   }
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
   steps_.push_back(change);
-  if (steps_.size() > kHistorySteps) steps_.pop_front();
+  // A step forgotten after a new round begins anew: it joins nothing.
+  if (steps_.size() == 1) steps_.front().joins = false;
+  // The oldest step goes whole, never leaving half a region behind.
+  if (steps_.size() > kHistorySteps) {
+    do {
+      steps_.pop_front();
+    } while (!steps_.empty() && steps_.front().joins);
+  }
   done_ = steps_.size();
+}
+
+std::size_t EditHistory::steps_between(std::size_t from, std::size_t to) const {
+  return static_cast<std::size_t>(
+      std::count_if(steps_.begin() + static_cast<std::ptrdiff_t>(from),
+                    steps_.begin() + static_cast<std::ptrdiff_t>(to),
+                    [](const CellChange& change) { return !change.joins; }));
 }
 
 void EditHistory::restore(const CellChange& change, const rounds::RoundCell& cell) {
@@ -50,20 +64,28 @@ void EditHistory::restore(const CellChange& change, const rounds::RoundCell& cel
   seen_[change.row][change.column] = now;
 }
 
-std::optional<CellChange> EditHistory::Undo() {
+EditStep EditHistory::Undo() {
   forget_if_out_of_date();
-  if (done_ == 0) return std::nullopt;
-  const CellChange& change = steps_[--done_];
-  restore(change, change.before);
-  return change;
+  EditStep step;
+  while (done_ > 0) {
+    const CellChange& change = steps_[--done_];
+    restore(change, change.before);
+    step.changes.push_back(change);
+    if (!change.joins) break;
+  }
+  return step;
 }
 
-std::optional<CellChange> EditHistory::Redo() {
+EditStep EditHistory::Redo() {
   forget_if_out_of_date();
-  if (done_ == steps_.size()) return std::nullopt;
-  const CellChange& change = steps_[done_++];
-  restore(change, change.after);
-  return change;
+  EditStep step;
+  while (done_ < steps_.size()) {
+    const CellChange& change = steps_[done_++];
+    restore(change, change.after);
+    step.changes.push_back(change);
+    if (done_ == steps_.size() || !steps_[done_].joins) break;
+  }
+  return step;
 }
 
 }  // namespace editors

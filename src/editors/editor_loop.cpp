@@ -1,7 +1,7 @@
 #include "editors/editor_loop.h"
 
-#include <cstdlib>
-
+#include "editors/editor_run.h"
+#include "editors/info_panel.h"
 #include "editors/palette.h"
 #include "shell/help_keys.h"
 #include "platform/console/key_codes.h"
@@ -47,17 +47,103 @@ std::optional<Cursor> CursorOnCell(const EditorKind& kind, rounds::CellPlace cel
   return inside ? std::optional<Cursor>(cursor) : std::nullopt;
 }
 
+rounds::CellPlace FrameCell(const EditorRun& run) { return CellOfCursor(run.kind, run.cursor); }
+
+rounds::Region CurrentRegion(const EditorRun& run) {
+  const rounds::CellPlace frame = FrameCell(run);
+  return rounds::RegionBetween(run.mark.value_or(frame), frame);
+}
+
+rounds::RoundCell& CellAt(rounds::CellPlace cell) { return rounds::rounddata[cell.row][cell.column]; }
+
+void MoveFrame(EditorRun& run, Cursor to, bool quietly) {
+  run.kind.frame(run.cursor.x, run.cursor.y);
+  run.kind.frame(to.x, to.y);
+  run.cursor = to;
+  if (!quietly) run.kind.show_cell(to);
+}
+
 namespace {
+
+void record_change(EditorRun& run, const rounds::RoundCell& before, bool erased, bool joins) {
+  const rounds::CellPlace cell = FrameCell(run);
+  CellChange change{static_cast<std::uint8_t>(cell.row), static_cast<std::uint8_t>(cell.column),
+                    before, CellAt(cell), erased};
+  change.joins = joins;
+  run.kind.history->Record(change);
+}
+
+void store_owned(const EditorKind& kind, rounds::RoundCell& cell, const rounds::RoundCell& fields) {
+  for (const rounds::CellField field : kind.owned) cell.*field = fields.*field;
+}
+
+void draw_step_change(const EditorKind& kind, bool undo, const CellChange& change) {
+  if (change.as_view) {
+    kind.draw_as_view(change);
+    return;
+  }
+  const Cursor at{rounds::cell_x(change.column), rounds::cell_y(change.row) - kind.cursor_rise};
+  (undo ? kind.draw_undone : kind.redraw_change)(at, change);
+}
+
+// The frame goes to the first cell of the step undone or redone, as it
+// would by moves, and the panel shows that cell.
+void step_history(EditorRun& run, int key) {
+  const EditorKind& kind = run.kind;
+  const bool undo = key == kUndo;
+  const EditStep step = undo ? kind.history->Undo() : kind.history->Redo();
+  if (!step) return;
+  run.marks.Hide();
+  kind.frame(run.cursor.x, run.cursor.y);
+  for (const CellChange& change : step.changes) draw_step_change(kind, undo, change);
+  const CellChange& first = undo ? step.changes.back() : step.changes.front();
+  run.cursor = {rounds::cell_x(first.column), rounds::cell_y(first.row) - kind.cursor_rise};
+  kind.frame(run.cursor.x, run.cursor.y);
+  kind.show_cell(run.cursor);
+}
+
+void show_title(const EditorRun& run) {
+  const rounds::CellPlace cell = FrameCell(run);
+  const std::optional<rounds::Region> region =
+      run.mark ? std::optional(CurrentRegion(run)) : std::nullopt;
+  ShowEditorTitle(run.kind.title_place, run.strip.selected_slot(), cell.row, cell.column, region);
+}
+
+// With the frame off.
+void place_fields(EditorRun& run, const rounds::RoundCell& placed, bool joins) {
+  rounds::RoundCell& cell = CellAt(FrameCell(run));
+  const rounds::RoundCell before = cell;
+  store_owned(run.kind, cell, placed);
+  record_change(run, before, false, joins);
+  run.kind.redraw_change(run.cursor, {0, 0, before, cell, false});
+}
+
+// Each deletion is a step of the editor's history.
+void erase_at_frame(EditorRun& run) {
+  WithFrameOff(run, [&] {
+    const rounds::RoundCell before = CellAt(FrameCell(run));
+    run.kind.erase(run.cursor);
+    record_change(run, before, true, false);
+    return true;
+  });
+}
 
 // Every key the loop acts on, and the whole keypad and the arrows, which
 // belong to the editors even where they do nothing. A key the loop comes to
-// act on belongs here too.
+// act on belongs here too: the region keys among them.
 constexpr auto kEditorKeys = platform::KeySet{}
                                  .plain('0', '9')
                                  .plain(kDelete)
                                  .plain(kLeave)
                                  .plain(kUndo)
                                  .plain(kRedo)
+                                 .plain(kMark)
+                                 .plain(kDropMark)
+                                 .plain(kCopy)
+                                 .plain(kCut)
+                                 .plain(kPaste)
+                                 .plain(kFill)
+                                 .plain(kMirror)
                                  .extended(platform::keys::scan::kUp)
                                  .extended(platform::keys::scan::kDown)
                                  .extended(platform::keys::scan::kLeft)
@@ -67,113 +153,70 @@ bool is_move(int key) {
   return key == kMoveUp || key == kMoveDown || key == kMoveLeft || key == kMoveRight;
 }
 
-rounds::RoundCell& cell_of(const EditorKind& kind, Cursor c) {
-  const rounds::CellPlace cell = CellOfCursor(kind, c);
-  return rounds::rounddata[cell.row][cell.column];
-}
-
-void record_change(const EditorKind& kind, Cursor c, const rounds::RoundCell& before, bool erased) {
-  const rounds::CellPlace cell = CellOfCursor(kind, c);
-  kind.history->Record({static_cast<std::uint8_t>(cell.row), static_cast<std::uint8_t>(cell.column),
-                        before, cell_of(kind, c), erased});
-}
-
-// The frame goes to the cell undone or redone, as it would by moves, and
-// the panel shows that cell.
-Cursor step_history(const EditorKind& kind, Cursor cursor, int key) {
-  const std::optional<CellChange> change =
-      key == kUndo ? kind.history->Undo() : kind.history->Redo();
-  if (!change) return cursor;
-  kind.frame(cursor.x, cursor.y);
-  const Cursor at{rounds::cell_x(change->column), rounds::cell_y(change->row) - kind.cursor_rise};
-  (key == kUndo ? kind.draw_undone : kind.redraw_change)(at, *change);
-  kind.frame(at.x, at.y);
-  kind.show_cell(at);
-  return at;
-}
-
-void show_title(const EditorKind& kind, Cursor cursor, const PaletteStrip& strip) {
-  const rounds::CellPlace cell = CellOfCursor(kind, cursor);
-  ShowEditorTitle(kind.title_place, strip.selected_slot(), cell.row, cell.column);
-}
-
-Cursor move_frame(const EditorKind& kind, Cursor from, Cursor to) {
-  kind.frame(from.x, from.y);
-  kind.frame(to.x, to.y);
-  kind.show_cell(to);
-  return to;
-}
-
-// Every picture of the cell changes while the frame is off. Each placement
-// made and each deletion is a step of the editor's history.
-void change_cell(const EditorKind& kind, Cursor cursor, int key, const PaletteStrip& strip) {
-  kind.frame(cursor.x, cursor.y);
-  const rounds::RoundCell before = cell_of(kind, cursor);
-  bool changed = true;
-  if (key == kPlace) {
-    changed = kind.place(cursor, strip.selected_slot());
+// False once the editor leaves.
+bool take_key(EditorRun& run, int key) {
+  EndStroke(run);
+  if (is_move(key)) {
+    MoveFrame(run, StepCursor(run.cursor, key, run.kind.bounds));
+  } else if (key == kPlace) {
+    PlaceSlotAtFrame(run, false);
+  } else if (key == kDelete) {
+    erase_at_frame(run);
+  } else if (key == platform::keys::kExtendedPrefix) {
+    run.strip.ChooseSlot(platform::getch());
+  } else if (key == kUndo || key == kRedo) {
+    step_history(run, key);
+  } else if (key == kLeave) {
+    run.marks.Hide();
+    run.kind.frame(run.cursor.x, run.cursor.y);
+    run.strip.RestoreSlot();
+    return false;
   } else {
-    kind.erase(cursor);
+    RunRegionKey(run, key);
   }
-  if (changed) record_change(kind, cursor, before, key == kDelete);
-  kind.frame(cursor.x, cursor.y);
-}
-
-// A press on another cell moves the frame there as the move keys would; the
-// second press of a double click on the frame's cell places as keypad 0 does. A
-// press on a slot selects it, and the wheel steps the slot as the arrows do.
-Cursor follow_pointer(const EditorKind& kind, Cursor cursor, PaletteStrip& strip,
-                      const platform::Pointer& pointer) {
-  if (pointer.kind == platform::PointerKind::kWheel) {
-    const int arrow = pointer.steps < 0 ? platform::keys::scan::kLeft : platform::keys::scan::kRight;
-    for (int step = 0; step < std::abs(pointer.steps); ++step) strip.ChooseSlot(arrow);
-    return cursor;
-  }
-  if (const int slot = slot_at_point(pointer.x, pointer.y); slot >= 0) {
-    strip.SelectSlot(slot);
-    return cursor;
-  }
-  const std::optional<Cursor> target =
-      CursorOnCell(kind, rounds::cell_at_point(pointer.x, pointer.y));
-  if (!target) return cursor;
-  const bool on_frame = target->x == cursor.x && target->y == cursor.y;
-  if (!on_frame) return move_frame(kind, cursor, *target);
-  // No move key brings the frame where it is: a plain press there changes
-  // nothing, so the panel keeps a placement's answers.
-  if (pointer.kind == platform::PointerKind::kDoublePress) change_cell(kind, cursor, kPlace, strip);
-  return cursor;
+  return true;
 }
 
 }  // namespace
 
+std::optional<rounds::RoundCell> PlaceSlotAtFrame(EditorRun& run, bool joins) {
+  return WithFrameOff(run, [&]() -> std::optional<rounds::RoundCell> {
+    const int slot = run.strip.selected_slot();
+    rounds::RoundCell slot_cell{};
+    slot_cell.*(run.kind.code_field) = static_cast<std::uint8_t>(slot);
+    if (!run.kind.accepts(slot_cell, FrameCell(run).row)) {
+      ErasePanel();
+      return std::nullopt;
+    }
+    const rounds::RoundCell placed = run.kind.ask(slot);
+    place_fields(run, placed, joins);
+    return placed;
+  });
+}
+
+bool PlaceAgainAtFrame(EditorRun& run, const rounds::RoundCell& placed, bool joins) {
+  if (!run.kind.accepts(placed, FrameCell(run).row)) return false;
+  return WithFrameOff(run, [&] {
+    place_fields(run, placed, joins);
+    return true;
+  });
+}
+
 void RunEditor(const EditorKind& kind) {
   const shell::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
   const platform::ReaderKeys reader_keys(kEditorKeys);
-  PaletteStrip strip;
-  strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);
-  Cursor cursor{kind.bounds.least_x, kind.bounds.least_y};
-  kind.frame(cursor.x, cursor.y);
-  strip.MarkSlot();
+  EditorRun run(kind);
+  run.strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);
+  kind.frame(run.cursor.x, run.cursor.y);
+  run.strip.MarkSlot();
   for (bool running = true; running;) {
-    show_title(kind, cursor, strip);
+    show_title(run);
+    run.marks.Show(run.mark ? std::optional(CurrentRegion(run)) : std::nullopt);
     const platform::Input input = platform::next_input();
     if (const auto* pointer = std::get_if<platform::Pointer>(&input)) {
-      cursor = follow_pointer(kind, cursor, strip, *pointer);
-      continue;
-    }
-    const int key = std::get<int>(input);
-    if (is_move(key)) {
-      cursor = move_frame(kind, cursor, StepCursor(cursor, key, kind.bounds));
-    } else if (key == kPlace || key == kDelete) {
-      change_cell(kind, cursor, key, strip);
-    } else if (key == platform::keys::kExtendedPrefix) {
-      strip.ChooseSlot(platform::getch());
-    } else if (key == kUndo || key == kRedo) {
-      cursor = step_history(kind, cursor, key);
-    } else if (key == kLeave) {
-      running = false;
-      kind.frame(cursor.x, cursor.y);
-      strip.RestoreSlot();
+      FollowPointer(run, *pointer);
+    } else {
+      running = take_key(run, std::get<int>(input));
     }
   }
 }

@@ -87,8 +87,10 @@ TitleFacts MenuFacts() {
   return facts;
 }
 
-TitleFacts EditorFacts(TitlePlace place, int slot, int row, int column) {
+TitleFacts EditorFacts(TitlePlace place, int slot, int row, int column,
+                       std::optional<rounds::Region> region) {
   TitleFacts facts = MenuFacts();
+  facts.region = region;
   facts.place = place;
   facts.slot = slot;
   facts.row = row;
@@ -103,7 +105,12 @@ std::string ComposeTitle(const TitleFacts& facts) {
   std::string title = "roundedit - " + std::string(facts.unsaved ? "*" : "") + std::string(file) +
                       " - " + std::string(kPlaceNames[static_cast<std::size_t>(facts.place)]);
   if (facts.place == TitlePlace::kMenu) return title;
-  return title + " - " + slot_text(facts.place, facts.slot) + " - row " +
+  title += " - " + slot_text(facts.place, facts.slot);
+  if (facts.region) {
+    title += " - region " + std::to_string(facts.region->rows()) + " \u00d7 " +
+             std::to_string(facts.region->columns());
+  }
+  return title + " - row " +
          std::to_string(facts.row) + ", column " + std::to_string(facts.column) + ": " +
          tile_text(facts.cell) + "; " + item_text(facts.cell);
 }
@@ -112,8 +119,9 @@ void ShowMenuTitle() {
   if (platform::shows_window_title()) show_title(MenuFacts());
 }
 
-void ShowEditorTitle(TitlePlace place, int slot, int row, int column) {
-  if (platform::shows_window_title()) show_title(EditorFacts(place, slot, row, column));
+void ShowEditorTitle(TitlePlace place, int slot, int row, int column,
+                     std::optional<rounds::Region> region) {
+  if (platform::shows_window_title()) show_title(EditorFacts(place, slot, row, column, region));
 }
 
 void ForgetTitle() { last_shown.reset(); }

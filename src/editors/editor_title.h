@@ -5,10 +5,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "prompts/input_fields.h"
 #include "round/round_file.h"
+#include "round/round_regions.h"
 
 namespace editors {
 
@@ -25,22 +27,26 @@ struct TitleFacts {
   int row = 0;
   int column = 0;
   rounds::RoundCell cell{};
+  std::optional<rounds::Region> region;  // while a mark is set
 
   bool operator==(const TitleFacts&) const = default;
 };
 
 // The file name and the mark as they now are, at a place without a cell.
 TitleFacts MenuFacts();
-TitleFacts EditorFacts(TitlePlace place, int slot, int row, int column);
+TitleFacts EditorFacts(TitlePlace place, int slot, int row, int column,
+                       std::optional<rounds::Region> region = std::nullopt);
 
 // "roundedit - *round.1 - item editor - slot 3 MIRA (mummy) - row 1,
-// column 4: GILL (road); MIRA (mummy) move 1, speed 12, energy 44"
+// column 4: GILL (road); MIRA (mummy) move 1, speed 12, energy 44"; while a
+// mark is set, "region 3 × 4" (rows × columns) stands before the row.
 std::string ComposeTitle(const TitleFacts& facts);
 
 // Set the window title when its facts differ from the last ones shown; they
 // are not even gathered where no title is seen (the headless mode).
 void ShowMenuTitle();
-void ShowEditorTitle(TitlePlace place, int slot, int row, int column);
+void ShowEditorTitle(TitlePlace place, int slot, int row, int column,
+                     std::optional<rounds::Region> region = std::nullopt);
 // The next ShowTitle sets the title whatever it was: a new run begins.
 void ForgetTitle();
 

@@ -59,26 +59,36 @@ void clear_item_fields(RoundCell& cell) {
   for (const rounds::CellField field : rounds::kItemFields) cell.*field = 0;
 }
 
-bool place(Cursor c, int slot) {
+// No slot is refused; the codes beyond the palette, which only a loaded
+// round holds, are not placed.
+bool accepts(const RoundCell& placed, int row) {
+  return placed.item < rounds::kItemCodes && rounds::kItemRows.holds(row);
+}
+
+RoundCell as_placed(const RoundCell& cell) {
+  RoundCell placed{};
+  placed.item = cell.item;
+  for (const rounds::Question question : rounds::item_terms(cell.item).questions()) {
+    const rounds::CellField field = rounds::question_terms(question).field;
+    placed.*field = cell.*field;
+  }
+  return placed;
+}
+
+// The fields the questions do not ask are 0.
+RoundCell ask(int slot) {
   const rounds::ItemTerms& item = rounds::item_terms(slot);
   PanelName(item.placing_name);
-  RoundCell answers{};
+  RoundCell placed{};
+  placed.item = static_cast<std::uint8_t>(slot);
   for (const rounds::Question question : item.questions()) {
     const QuestionText& q = write_labels(question);
     const rounds::QuestionTerms& terms = rounds::question_terms(question);
     // Answers keep their low eight bits: 300 is stored as 44.
-    answers.*(terms.field) =
+    placed.*(terms.field) =
         static_cast<std::uint8_t>(prompts::InputNumber(q.answer_x, q.answer_y, terms.digits));
   }
-  RoundCell& cell = cell_under(c);
-  clear_item_fields(cell);
-  cell.item = static_cast<std::uint8_t>(slot);
-  for (const rounds::Question question : item.questions()) {
-    const rounds::CellField field = rounds::question_terms(question).field;
-    cell.*field = answers.*field;
-  }
-  draw_item_change(c, cell.item, false);
-  return true;  // no slot is refused
+  return placed;
 }
 
 void erase(Cursor c) {
@@ -95,6 +105,8 @@ void draw_undone(Cursor, const CellChange& change) {
   rounds::DrawCellBlocks(change.row, change.column, {.upper = true});
 }
 
+void draw_as_view(const CellChange& change) { draw_undone({}, change); }
+
 constexpr std::array<rounds::CellField, 5> kOwnFields{&RoundCell::item, &RoundCell::enuge,
                                                       &RoundCell::itemmove, &RoundCell::speed,
                                                       &RoundCell::amount};
@@ -108,14 +120,20 @@ constexpr EditorKind kItemEditor{
     every_column(rounds::upper_block_y(rounds::kItemRows.first),
                  rounds::upper_block_y(rounds::kItemRows.last)),
     ItemBox,
+    ItemBoxOutline,
     show_cell,
-    place,
+    kOwnFields,
+    &RoundCell::item,
+    accepts,
+    ask,
+    as_placed,
     erase,
     TitlePlace::kItemEditor,
     rounds::kUpperBlockHeight,
     &history,
     redraw_change,
     draw_undone,
+    draw_as_view,
 };
 
 }  // namespace

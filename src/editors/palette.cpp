@@ -8,16 +8,6 @@ namespace editors {
 
 std::array<std::uint8_t, kSlotSaveBytes> slotsave{};
 
-namespace {
-
-void xor_rectangle(int left, int top, int right, int bottom) {
-  platform::setwritemode(platform::kXorLines);
-  platform::rectangle(left, top, right, bottom);
-  platform::setwritemode(platform::kCopyLines);
-}
-
-}  // namespace
-
 void PaletteStrip::OutPalette(std::span<const std::uint8_t> table, int n, int h) {
   platform::setfillstyle(platform::kSolidFill, 1);
   platform::bar(0, kStripTop, kStripRight, kStripBottom);
@@ -61,8 +51,18 @@ int slot_at_point(int x, int y) {
   return on_strip ? x / kSlotSize : -1;
 }
 
-void BackBox(int x, int y) { xor_rectangle(x, y - 1, x + 31, y + 8); }
+void XorRectangle(const rounds::Block& outline) {
+  platform::setwritemode(platform::kXorLines);
+  platform::rectangle(outline.left, outline.top, outline.right, outline.bottom);
+  platform::setwritemode(platform::kCopyLines);
+}
 
-void ItemBox(int x, int y) { xor_rectangle(x - 1, y - 1, x + 32, y + 32); }
+rounds::Block BackBoxOutline(int x, int y) { return {x, y - 1, x + 31, y + 8}; }
+
+rounds::Block ItemBoxOutline(int x, int y) { return {x - 1, y - 1, x + 32, y + 32}; }
+
+void BackBox(int x, int y) { XorRectangle(BackBoxOutline(x, y)); }
+
+void ItemBox(int x, int y) { XorRectangle(ItemBoxOutline(x, y)); }
 
 }  // namespace editors

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "round/grid.h"
+
 namespace editors {
 
 inline constexpr int kSlots = 14;
@@ -41,5 +43,10 @@ int slot_at_point(int x, int y);
 // XOR frames: a second call at the same place removes the first.
 void BackBox(int x, int y);
 void ItemBox(int x, int y);
+// The outlines the two frames draw, as inclusive pixel rectangles.
+rounds::Block BackBoxOutline(int x, int y);
+rounds::Block ItemBoxOutline(int x, int y);
+// Any rectangle's outline, in XOR: a line where two sides meet.
+void XorRectangle(const rounds::Block& outline);
 
 }  // namespace editors

@@ -34,8 +34,8 @@ struct Line {
 constexpr int kTitleY = 0;
 constexpr std::string_view kCloseHint = "any key closes this page";
 
-constexpr int kMenuHeadingY = 12;
-constexpr int kMenuLinesY = 22;
+constexpr int kMenuHeadingY = 10;
+constexpr int kMenuLinesY = 20;
 constexpr int kMenuAnswersX = kLeft + 44 * kCharWidth;
 
 struct MenuLine {
@@ -49,31 +49,36 @@ constexpr std::array<MenuLine, 4> kMenuLines{{
     {kQuitPrompt, "0 end the program 1 main menu"},
 }};
 
-constexpr int kEditorHeadingY = 66;
-constexpr std::array<Line, 11> kFixedLines{{
+constexpr int kEditorHeadingY = 62;
+constexpr int kQuestionsHeadingY = 326;
+constexpr std::array<Line, 14> kFixedLines{{
     {kTitleY, "ROUNDEDIT HELP"},
-    {kMenuHeadingY, "MENUS      on the top line: one digit, then Enter; or click or tap an answer"},
-    {54, "File name  at most 20 characters, Enter takes it, Esc cancels"},
+    {kMenuHeadingY,
+     "MENUS      on the top line: one digit, then Enter; or click or tap an answer"},
+    {52, "File name  at most 20 characters, Enter takes it, Esc cancels"},
     {kEditorHeadingY,
-     "EDITORS    click/tap a cell: frame there; twice: place; a slot/wheel: choose"},
-    {76, "keypad 8 2 4 6  move the frame     left/right arrow   choose a slot"},
-    {84, "keypad 0        place the slot     keypad .           delete"},
-    {92, "Ctrl+Z          undo               Ctrl+Y             redo"},
-    {100, "Enter           leave the editor   F1 or F12          this page"},
-    {112, "TILES      slot = code (slots 10 to 13 place nothing): name, what, rows"},
-    {176, "ITEMS      slot = code, placed on rows 1 to 6: names, what it is, questions"},
-    {324, "QUESTIONS  asked in the info panel: digits, then Enter; 300 is kept as 44"},
+     "EDITORS    a tap is a click; double click: place; a slot, the wheel: choose"},
+    {72, "keypad 8 2 4 6  move the frame     left/right arrow   choose a slot"},
+    {80, "keypad 0        place the slot     keypad .           delete"},
+    {88, "Ctrl+Z          undo               Ctrl+Y             redo"},
+    {96, "Enter           leave the editor   F1 or F12          this page"},
+    {104, "Ctrl+K   set the mark; the region runs from it to the frame; Esc drops it"},
+    {112, "Ctrl+C copy  Ctrl+X cut  Ctrl+V paste at the frame  Ctrl+F fill  Ctrl+R mirror"},
+    {120, "mouse: click moves the frame, drag paints the slot, Shift+drag marks a region"},
+    {130, "TILES      slot = code (slots 10 to 13 place nothing): name, what, rows"},
+    {185, "ITEMS      slot = code, placed on rows 1 to 6: names, what it is, questions"},
+    {kQuestionsHeadingY, "QUESTIONS  asked in the info panel: digits, then Enter; 300 is kept as 44"},
 }};
 
-constexpr int kTileRowsY = 122;
-constexpr int kTileRowPitch = 10;
+constexpr int kTileRowsY = 139;
+constexpr int kTileRowPitch = 9;
 constexpr int kTilesPerColumn = 5;
 constexpr std::array<int, 2> kTileColumnsX{kLeft, 320};
 constexpr int kTileTextGap = 40;  // from the glyph's left edge
 constexpr int kTileNameChars = 6;
 constexpr int kTileEnglishChars = 20;
 
-constexpr int kItemRowsY = 186;
+constexpr int kItemRowsY = 194;
 constexpr int kItemRowPitch = 33;
 constexpr int kItemsPerRow = 4;
 constexpr int kItemColumnPitch = 156;
@@ -100,7 +105,7 @@ constexpr std::array<QuestionMeaning, rounds::kQuestions> kQuestionMeanings{{
 }};
 static_assert(rounds::in_question_order(kQuestionMeanings));
 
-constexpr int kQuestionLinesY = 334;
+constexpr int kQuestionLinesY = kQuestionsHeadingY + 10;
 constexpr int kQuestionLabelX = kLeft + 12 * kCharWidth;
 constexpr int kQuestionMeaningX = kQuestionLabelX + 23 * kCharWidth;
 constexpr int kQuestionLabelChars = chars_between(kQuestionLabelX, kQuestionMeaningX) - 1;
@@ -127,7 +132,7 @@ constexpr bool page_texts_fit() {
 }
 static_assert(page_texts_fit());
 static_assert(kQuestionLinesY + 8 * kLineHeight <= kScreenHeight);
-static_assert(kItemRowsY + 3 * kItemRowPitch + pictures::kItemHeight <= 324);
+static_assert(kItemRowsY + 3 * kItemRowPitch + pictures::kItemHeight <= kQuestionsHeadingY);
 
 // --- Drawing --------------------------------------------------------------
 

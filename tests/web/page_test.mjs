@@ -6,7 +6,9 @@ import assert from 'node:assert/strict';
 import zlib from 'node:zlib';
 import { describe, test } from 'node:test';
 
-import { openEditor, readWorkFile, settled, typeKeys } from './page_driver.mjs';
+import {
+  openEditor, readWorkFile, settled, typeKeys, waitUntilRunning,
+} from './page_driver.mjs';
 import { assertSameBytes, assertScreen, native, serveAndLaunch } from './setup.mjs';
 import { enter, kRoundEdits, loadFrom, right, saveAs } from './sessions.mjs';
 
@@ -27,6 +29,11 @@ const status = (page) => page.textContent('#status');
 function waitForListed(page, name, options = kOtherTabs) {
   return page.waitForFunction((n) => document.querySelector(`#rounds a[download="${n}"]`), name,
                               options);
+}
+
+function waitForList(page, names) {
+  return page.waitForFunction((want) => [...document.querySelectorAll('#rounds a')]
+    .map((link) => link.download).join('/') === want, names.join('/'), kOtherTabs);
 }
 
 function waitForBytes(page, name, bytes) {
@@ -98,6 +105,27 @@ describe('the page', () => {
     await context.close();
   });
 
+  test('catches up with the other tabs when it is shown, where it heard nothing of them',
+       kTestLimit, async () => {
+    const context = await served.browser.newContext();
+    const other = await openEditor(context, served.server.url);
+    await typeKeys(other, saveAs('gone.1'));
+    const deaf = await context.newPage();
+    await deaf.addInitScript(() => { delete window.BroadcastChannel; });
+    await deaf.goto(served.server.url);
+    await waitUntilRunning(deaf);
+    assert.deepEqual(await listed(deaf), ['gone.1']);
+    const round = native(kSmallEdit + saveAs('new.1')).files['new.1'];
+    await typeKeys(other, kSmallEdit + saveAs('new.1'));
+    await other.click('#rounds li:has(a[download="gone.1"]) button');
+    await other.evaluate(() => window.roundedit.synced());
+    assert.deepEqual(await listed(deaf), ['gone.1']);
+    await deaf.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+    await waitForList(deaf, ['new.1']);
+    assertSameBytes(await readWorkFile(deaf, 'new.1'), round, 'new.1');
+    await context.close();
+  });
+
   test('keeps the unsaved round of a tab that was closed as NAME.recovered', kTestLimit,
        async () => {
     const context = await served.browser.newContext();
@@ -165,10 +193,11 @@ describe('the page', () => {
       ['6', 'Numpad6', []], ['0', 'Numpad0', []], ['.', 'NumpadDecimal', []], ['8', 'Numpad8', []],
       ['ArrowRight', 'ArrowRight', []], ['ArrowRight', 'ArrowRight', ['ctrl']],
     ]);
+    // Ctrl+F, Ctrl+C and Ctrl+V are the editors' region keys: fill, copy, paste.
     assert.deepEqual(inEditor.filter(([, prevented]) => prevented).map(([key]) => key),
-                     ['z ctrl', 'y ctrl', '6', '0', '.', '8', 'ArrowRight']);
+                     ['f ctrl', 'c ctrl', 'v ctrl', 'z ctrl', 'y ctrl', '6', '0', '.', '8', 'ArrowRight']);
     await settled(page);
-    const codes = '\b' + enter('2') + enter('1') + '\x1a\x19' + '60.8' + right(1);
+    const codes = '\b' + enter('2') + enter('1') + '\x06\x03\x16' + '\x1a\x19' + '60.8' + right(1);
     await assertScreen(page, native(codes).screen, 'taken_keys_in_the_editor');
     assert.deepEqual(page.errors, []);
     await context.close();

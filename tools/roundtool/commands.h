@@ -19,6 +19,19 @@ struct RenderOptions {
 };
 
 int run_render(const RenderOptions& options);
+
+struct TransformOptions {
+  std::vector<std::string> rounds;
+  std::string output;  // a round file for one round, a folder for several
+  bool force = false;
+  bool any_size = false;
+};
+
+// Each round mirrored left to right, its first moves 0 and 1 turned round.
+int run_mirror(const TransformOptions& options);
+// Each round's cells moved by whole rows and columns; the cells pushed past
+// an edge are dropped, those coming in are empty.
+int run_shift(const TransformOptions& options, int rows, int columns);
 int run_show(const std::vector<std::string>& rounds, bool cells, bool any_size = false);
 int run_check(const std::vector<std::string>& rounds, bool any_size = false);
 int run_diff(const std::string& first, const std::string& second);

@@ -46,6 +46,9 @@ struct Arguments {
   bool cells = false;
   bool force = false;
   bool any_size = false;
+  TransformOptions transform;
+  int rows = 0;
+  int columns = 0;
 };
 
 // A full disk or a closed pipe behind standard output must not pass for
@@ -70,6 +73,7 @@ class CommandLine {
     add_export();
     add_import();
     add_pictures();
+    add_transforms();
     // After the subcommands, which would otherwise take it over.
     app_.footer(kToolStatus);
   }
@@ -164,6 +168,31 @@ class CommandLine {
     pack->add_option("-o,--output", args_.output, "Folder for the picture files")->required();
     pack->add_flag("--force", args_.force, kForceHelp);
     pack->callback([this] { status_ = run_pictures_pack(args_.round, args_.output, args_.force); });
+  }
+
+  CLI::App* add_transform(const char* name, const char* description) {
+    CLI::App* command = app_.add_subcommand(name, description);
+    command->add_option("ROUND", args_.transform.rounds, "Round files")->required();
+    command->add_option("-o,--output", args_.transform.output,
+                        "The round file for one round, or a folder that receives a file of the "
+                        "same name for each")
+        ->required();
+    command->add_flag("--force", args_.transform.force, kForceHelp);
+    command->add_flag("--any-size", args_.transform.any_size, kAnySizeHelp);
+    return command;
+  }
+
+  void add_transforms() {
+    CLI::App* mirror = add_transform(
+        "mirror", "Mirrors each round left to right; a first move of 0 (left) becomes 1 (right) and 1 becomes 0.");
+    mirror->footer(kDoneStatus);
+    mirror->callback([this] { status_ = run_mirror(args_.transform); });
+    CLI::App* shift = add_transform(
+        "shift", "Moves every cell of each round by whole rows and columns; cells pushed past an edge are dropped, those coming in are empty.");
+    shift->add_option("--rows", args_.rows, "Rows down (negative: up)");
+    shift->add_option("--columns", args_.columns, "Columns right (negative: left)");
+    shift->footer(kDoneStatus);
+    shift->callback([this] { status_ = run_shift(args_.transform, args_.rows, args_.columns); });
   }
 
   // The deepest subcommand named so far, for the hint after an error.

@@ -1,10 +1,9 @@
 // render: the round view of each file as the editor's load draws it, on a
 // black screen, as PNG.
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 
+#include "batch_outputs.h"
 #include "bit_image.h"
 #include "commands.h"
 #include "file_io.h"
@@ -26,49 +25,14 @@ namespace fs = std::filesystem;
 // The cells' blocks end with row 6's lower block, below the cleared area.
 constexpr int kCellsBottom = rounds::lower_block_y(rounds::kRows - 1) + rounds::kLowerBlockHeight - 1;
 
-struct RenderJob {
-  std::string round;
-  fs::path png;
-};
-
 fs::path png_name(const std::string& round) { return fs::path(round).filename().string() + ".png"; }
 
-bool is_folder(const fs::path& path) {
-  std::error_code ignored;
-  return fs::is_directory(path, ignored);
-}
-
-fs::path output_for(const std::string& round, const RenderOptions& options, bool into_folder) {
-  if (options.output.empty()) return round + ".png";
-  if (into_folder) return fs::path(options.output) / png_name(round);
-  return options.output;
-}
-
-// Two rounds of one name would overwrite each other's picture.
-void refuse_shared_outputs(const std::vector<RenderJob>& jobs) {
-  std::map<fs::path, const std::string*> owner;
-  for (const RenderJob& job : jobs) {
-    const auto [at, fresh] = owner.emplace(job.png.lexically_normal(), &job.round);
-    if (!fresh) {
-      throw ToolError(*at->second + " and " + job.round + " would both be rendered to " + job.png.string());
-    }
-  }
-}
-
-// Every picture's place is checked before anything is drawn, so a refusal
-// leaves the disk as it was.
-std::vector<RenderJob> plan_jobs(const RenderOptions& options, const std::vector<std::string>& rounds,
-                                 const OutputRules& rules) {
-  const bool into_folder =
-      !options.output.empty() && (options.rounds.size() > 1 || is_folder(options.output));
-  std::vector<RenderJob> jobs;
-  for (const std::string& round : rounds) {
-    jobs.push_back({round, output_for(round, options, into_folder)});
-  }
-  refuse_shared_outputs(jobs);
-  for (const RenderJob& job : jobs) rules.check(job.png);
-  if (into_folder) make_folder(options.output);
-  return jobs;
+std::vector<BatchJob> plan_jobs(const RenderOptions& options, const std::vector<std::string>& rounds,
+                                const OutputRules& rules) {
+  const BatchNaming naming{options.output, options.rounds.size(),
+                           [](const std::string& round) { return fs::path(round + ".png"); },
+                           png_name, "rendered to"};
+  return PlanBatch(naming, rounds, rules);
 }
 
 // The rounds and the picture files are the inputs that no picture may
@@ -78,13 +42,6 @@ OutputRules output_rules(const RenderOptions& options) {
   for (const std::string& round : options.rounds) rules.add_input(round);
   for (const PictureFile* file : kPictureFiles) rules.add_input(fs::path(options.assets) / file->name);
   return rules;
-}
-
-// Where the pictures go, each folder once.
-std::vector<fs::path> folders_of(const std::vector<RenderJob>& jobs) {
-  std::set<fs::path> folders;
-  for (const RenderJob& job : jobs) folders.insert(job.png.has_parent_path() ? job.png.parent_path() : ".");
-  return {folders.begin(), folders.end()};
 }
 
 // The faint cell lines: each column's left edge, each row's top, and the
@@ -118,13 +75,13 @@ class Renderer {
     if (options.grid) grid_ = picture_of(grid_lines(), options);
   }
 
-  void render(const RenderJob& job) {
+  void render(const BatchJob& job) {
     platform::Framebuffer& screen = platform::screen();
     screen.clear();
     read_round(job.round);
     rounds::OutBackground();
     const BitImage view = picture_of(screen, options_);
-    rules_.write(job.png, encode_png(view, grid_ ? &*grid_ : nullptr));
+    rules_.write(job.output, encode_png(view, grid_ ? &*grid_ : nullptr));
   }
 
  private:
@@ -138,27 +95,16 @@ class Renderer {
 int run_render(const RenderOptions& options) {
   const OutputRules rules = output_rules(options);
   Renderer renderer(options, rules);
-  const std::vector<RenderJob> jobs = plan_jobs(options, rounds_to_read(options.rounds, options.any_size), rules);
-  // A batch syncs once at its end; a single picture is saved as the
-  // editor saves.
-  const std::optional<BatchOfSaves> batch =
-      jobs.size() > 1 ? std::optional<BatchOfSaves>(std::in_place, folders_of(jobs)) : std::nullopt;
+  const std::vector<BatchJob> jobs = plan_jobs(options, rounds_to_read(options.rounds, options.any_size), rules);
   ProgressBar progress(jobs.size());
   // One unreadable round in a batch spoils only its own picture.
-  int status = each_of(
+  return RunBatch(
       jobs,
-      [&](const RenderJob& job) {
+      [&](const BatchJob& job) {
         progress.step();
         renderer.render(job);
       },
       [&] { progress.clear_line(); });
-  try {
-    if (batch) batch->sync();
-  } catch (const ToolError& error) {
-    report_error(error.what());
-    status = kExitError;
-  }
-  return status;
 }
 
 }  // namespace roundtool

@@ -8,9 +8,15 @@ namespace platform::keys {
 
 // Character codes. Ctrl with a letter gives 1 (Ctrl+A) to 26 (Ctrl+Z).
 inline constexpr int kCtrlA = 1;
+inline constexpr int kCtrlC = 3;
+inline constexpr int kCtrlF = 6;
 inline constexpr int kBackspace = 8;
 inline constexpr int kTab = 9;
+inline constexpr int kCtrlK = 11;
 inline constexpr int kEnter = 13;
+inline constexpr int kCtrlR = 18;
+inline constexpr int kCtrlV = 22;
+inline constexpr int kCtrlX = 24;
 inline constexpr int kCtrlY = 25;
 inline constexpr int kCtrlZ = 26;
 inline constexpr int kEscape = 27;

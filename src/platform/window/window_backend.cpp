@@ -64,8 +64,8 @@ class WindowBackend final : public Backend {
     SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
     x11::watch(window_);
     SDL_StartTextInput();
-    // The program never follows the pointer between presses: a moving
-    // mouse must not wake the editor.
+    // The program follows the pointer only while the main button is held
+    // (a drag): a mouse merely moving must not wake the editor.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     // Nothing is shown before the program's first picture: it comes within
     // milliseconds, and a black frame first would only delay it.
@@ -182,19 +182,32 @@ class WindowBackend final : public Backend {
         handle_window_event(event.window);
         break;
       case SDL_KEYDOWN:
+        shift_held_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
         handle_key(event.key.keysym);
+        break;
+      case SDL_KEYUP:
+        shift_held_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
         break;
       case SDL_TEXTINPUT:
         keys_.on_text(event.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        follow_motion_while_held(event.button);
+        [[fallthrough]];
+      case SDL_MOUSEMOTION:
       case SDL_MOUSEWHEEL:
-        if (const auto pointer = pointer_input(event, window_)) pointers_.push_back(*pointer);
+        if (const auto pointer = pointer_input(event, window_, shift_held_)) pointers_.push_back(*pointer);
         break;
       default:
         if (event.type == signal_event_) throw_if_end_signalled();
         break;
     }
+  }
+
+  static void follow_motion_while_held(const SDL_MouseButtonEvent& event) {
+    if (event.button != SDL_BUTTON_LEFT) return;
+    SDL_EventState(SDL_MOUSEMOTION, event.state == SDL_PRESSED ? SDL_ENABLE : SDL_IGNORE);
   }
 
   void handle_window_event(const SDL_WindowEvent& event) {
@@ -232,6 +245,9 @@ class WindowBackend final : public Backend {
   SquareWave sound_;
   ConsoleKeys keys_;
   std::deque<Pointer> pointers_;
+  // As the key events handled so far left it: SDL's own state may already
+  // reflect keys queued after the pointer event at hand.
+  bool shift_held_ = false;
   Uint32 signal_event_ = static_cast<Uint32>(-1);
   SignalWaker signal_waker_;
 };
