@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -89,5 +90,13 @@ inline constexpr int kCut = platform::keys::kCtrlX;
 inline constexpr int kPaste = platform::keys::kCtrlV;
 inline constexpr int kFill = platform::keys::kCtrlF;
 inline constexpr int kMirror = platform::keys::kCtrlR;
+
+// One step of the cursor for a move key, wrapping at the bounds.
+Cursor StepCursor(Cursor cursor, int key, const CursorBounds& bounds);
+
+// The cell under the cursor, and the cursor on a cell: none outside the
+// editor's bounds.
+rounds::CellPlace CellOfCursor(const EditorKind& kind, Cursor cursor);
+std::optional<Cursor> CursorOnCell(const EditorKind& kind, rounds::CellPlace cell);
 
 }  // namespace editors

@@ -3,49 +3,12 @@
 #include "editors/editor_run.h"
 #include "editors/info_panel.h"
 #include "editors/palette.h"
-#include "shell/help_keys.h"
+#include "platform/console/ignored_keys.h"
 #include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 #include "round/grid.h"
 
 namespace editors {
-
-Cursor StepCursor(Cursor cursor, int key, const CursorBounds& b) {
-  switch (key) {
-    case kMoveUp:
-      cursor.y -= rounds::kRowPitch;
-      if (cursor.y < b.least_y) cursor.y = b.greatest_y;
-      break;
-    case kMoveDown:
-      cursor.y += rounds::kRowPitch;
-      if (cursor.y > b.greatest_y) cursor.y = b.least_y;
-      break;
-    case kMoveLeft:
-      cursor.x -= rounds::kColumnPitch;
-      if (cursor.x < b.least_x) cursor.x = b.greatest_x;
-      break;
-    case kMoveRight:
-      cursor.x += rounds::kColumnPitch;
-      if (cursor.x > b.greatest_x) cursor.x = b.least_x;
-      break;
-    default:
-      break;
-  }
-  return cursor;
-}
-
-rounds::CellPlace CellOfCursor(const EditorKind& kind, Cursor cursor) {
-  return {rounds::row_at_tile_line(cursor.y + kind.cursor_rise), rounds::column_at(cursor.x)};
-}
-
-std::optional<Cursor> CursorOnCell(const EditorKind& kind, rounds::CellPlace cell) {
-  if (cell == rounds::kNoCell) return std::nullopt;
-  const Cursor cursor{rounds::cell_x(cell.column), rounds::cell_y(cell.row) - kind.cursor_rise};
-  const CursorBounds& b = kind.bounds;
-  const bool inside = cursor.x >= b.least_x && cursor.x <= b.greatest_x && cursor.y >= b.least_y &&
-                      cursor.y <= b.greatest_y;
-  return inside ? std::optional<Cursor>(cursor) : std::nullopt;
-}
 
 rounds::CellPlace FrameCell(const EditorRun& run) { return CellOfCursor(run.kind, run.cursor); }
 
@@ -203,7 +166,7 @@ bool PlaceAgainAtFrame(EditorRun& run, const rounds::RoundCell& placed, bool joi
 }
 
 void RunEditor(const EditorKind& kind) {
-  const shell::F1OpensHelp f1_opens_help;  // its slot choice ignores F1's scan code
+  const platform::ReaderIgnoresF1 f1_free;  // its slot choice ignores F1's scan code
   const platform::ReaderKeys reader_keys(kEditorKeys);
   EditorRun run(kind);
   run.strip.OutPalette(*kind.palette_table, kind.palette_glyphs, kind.palette_glyph_height);

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "editors/editor_loop.h"
 #include "editors/editor_run.h"
 #include "editors/palette.h"
 #include "platform/console/key_codes.h"

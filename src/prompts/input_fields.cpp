@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/help_keys.h"
+#include "platform/console/ignored_keys.h"
 #include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 
@@ -86,7 +86,7 @@ std::optional<char> pointer_answer(const PointerDigit& pointer_digit, const plat
 int InputNumber(int x, int y, int maxlen) { return InputNumber(x, y, maxlen, nullptr); }
 
 int InputNumber(int x, int y, int maxlen, const PointerDigit& pointer_digit) {
-  const shell::F1OpensHelp f1_opens_help;  // F1 was never a key of a number field
+  const platform::ReaderIgnoresF1 f1_free;  // F1 was never a key of a number field
   const platform::ReaderKeys reader_keys(kNumberFieldKeys);
   NumberField field{x, y, maxlen, {}};
   draw_cursor(x, y, 0);

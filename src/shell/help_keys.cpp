@@ -1,6 +1,7 @@
 #include "shell/help_keys.h"
 
 #include "shell/help_page.h"
+#include "platform/console/ignored_keys.h"
 #include "platform/console/key_codes.h"
 #include "platform/console/services.h"
 
@@ -9,10 +10,8 @@ namespace {
 
 namespace scan = platform::keys::scan;
 
-bool f1_opens_help = false;
-
 bool take_help_key(int scan_code) {
-  if (scan_code != scan::kF12 && !(scan_code == scan::kF1 && f1_opens_help)) return false;
+  if (scan_code != scan::kF12 && !(scan_code == scan::kF1 && platform::reader_ignores_f1())) return false;
   ShowHelpPage();
   return true;
 }
@@ -31,9 +30,5 @@ HelpKeys::~HelpKeys() {
   platform::set_extended_key_hook(nullptr);
   ForgetHelpPage();
 }
-
-F1OpensHelp::F1OpensHelp() : outer_(f1_opens_help) { f1_opens_help = true; }
-
-F1OpensHelp::~F1OpensHelp() { f1_opens_help = outer_; }
 
 }  // namespace shell

@@ -15,19 +15,4 @@ class HelpKeys {
   HelpKeys& operator=(const HelpKeys&) = delete;
 };
 
-// Declared by a reader that ignores F1 (the number fields, the editors'
-// loops) for as long as it reads: F1 then opens the help page too. The
-// file-name field types F1's scan code as ';' and the message that awaits
-// any key ends on it, so neither declares one.
-class F1OpensHelp {
- public:
-  F1OpensHelp();
-  ~F1OpensHelp();
-  F1OpensHelp(const F1OpensHelp&) = delete;
-  F1OpensHelp& operator=(const F1OpensHelp&) = delete;
-
- private:
-  bool outer_;
-};
-
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/console/select_backend.h"
 #include "platform/console/services.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"

@@ -3,12 +3,15 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/files/quoted_name.h"
 #include "platform/files/recovery_copy.h"
+#include "platform/files/unsaved_work.h"
 #include "platform/console/services.h"
 #include "round/file_layer.h"
 #include "round/round_changes.h"
+#include "round/round_file.h"
 #include "round/save_load.h"
 
 namespace shell {
@@ -28,6 +31,11 @@ constexpr std::array<platform::DialogButton, 3> kCloseButtons{{
 constexpr std::array<platform::DialogButton, 1> kOkButton{{{"OK", Key::kEnter}}};
 
 std::string current_name() { return rounds::filename.data(); }
+
+std::vector<std::uint8_t> round_file_bytes() {
+  const auto bytes = rounds::RoundBytes(rounds::rounddata);
+  return {bytes.begin(), bytes.end()};
+}
 
 std::string close_question() {
   return "The round has changes that are not saved.\n\nSave them to " +
@@ -79,6 +87,7 @@ int KeepUnsavedRound(int status_if_saved) {
 
 void GuardUnsavedChanges() {
   platform::set_close_handler(ConfirmClose);
+  platform::set_unsaved_work({rounds::HasUnsavedChanges, round_file_bytes, current_name});
   platform::set_last_words([](platform::EndCause cause) {
     return KeepUnsavedRound(platform::display_usable(cause) ? kExitQuit : kExitNoDisplay);
   });

@@ -9,7 +9,8 @@
 namespace shell {
 
 
-// Installs the close question and the last words with the platform.
+// Installs the close question, the unsaved work a host may ask about and the
+// last words with the platform.
 void GuardUnsavedChanges();
 
 // The close question: true when the program may end (nothing unsaved, the

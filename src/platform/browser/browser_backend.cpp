@@ -2,7 +2,6 @@
 // blocking key read is turned into an await by emscripten's ASYNCIFY, so the
 // page needs no special HTTP headers. The page's side (web/page.js) owns the
 // canvas, the keyboard listener, the WebAudio tone and the files.
-#include "platform/browser/browser_backend.h"
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -15,6 +14,7 @@
 #include "platform/browser/browser_picture.h"
 #include "platform/browser/browser_pointer.h"
 #include "platform/console/key_codes.h"
+#include "platform/console/select_backend.h"
 
 // The page's hooks, on the Module object. All but the key read are
 // optional, so the program still runs (silently, or showing nothing) on a
@@ -152,6 +152,6 @@ class BrowserBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_browser_backend() { return std::make_unique<BrowserBackend>(); }
+std::unique_ptr<Backend> make_interactive_backend() { return std::make_unique<BrowserBackend>(); }
 
 }  // namespace platform

@@ -1,26 +1,30 @@
 // The page asks here about the round: in its beforeunload handler whether
 // leaving would lose it (the program's own unsaved-changes mark), and at
 // each wait for a key its bytes and name, which it keeps for a recovery
-// while they are unsaved.
+// while they are unsaved. The program installed the answers
+// (files/unsaved_work.h).
 #include <emscripten.h>
 
-#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "round/round_changes.h"
-#include "round/round_file.h"
-#include "round/save_load.h"
+#include "platform/files/unsaved_work.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE int roundedit_has_unsaved_changes() {
-  return rounds::HasUnsavedChanges() ? 1 : 0;
+  return platform::has_unsaved_work() ? 1 : 0;
 }
 
-// The round's 931 file bytes, valid until the next call.
+// The round's file bytes, valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* roundedit_round_bytes() {
-  static std::array<std::uint8_t, rounds::kRoundFileBytes> bytes;
-  bytes = rounds::RoundBytes(rounds::rounddata);
+  static std::vector<std::uint8_t> bytes;
+  bytes = platform::unsaved_work_bytes();
   return bytes.data();
 }
 
 // The name the file menu offers: the round's own.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* roundedit_round_name() { return rounds::filename.data(); }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* roundedit_round_name() {
+  static std::string name;
+  name = platform::unsaved_work_name();
+  return name.c_str();
+}

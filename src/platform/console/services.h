@@ -25,8 +25,6 @@ struct InputEnded {};
 // The user closed the window: the program ends as after a confirmed quit.
 struct WindowClosed {};
 
-// Chooses the backend from ROUNDEDIT_VIDEO ("headless" or the window).
-std::unique_ptr<Backend> make_backend_from_environment();
 // Installs the backend the services use and opens the event log named by
 // ROUNDEDIT_LOG, if any. Resets the screen to black and the flags to off.
 void install(std::unique_ptr<Backend> backend);

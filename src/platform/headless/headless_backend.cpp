@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/console/end_requests.h"
+#include "platform/console/select_backend.h"
 
 namespace platform {
 HeadlessBackend::HeadlessBackend(int key_fd) : key_fd_(key_fd) {}
@@ -55,6 +56,10 @@ bool HeadlessBackend::refill() {
 std::optional<int> HeadlessBackend::next_key() {
   if (next_ >= pending_.size() && !refill()) return std::nullopt;
   return pending_[next_++];
+}
+
+std::unique_ptr<Backend> make_headless_backend(int key_fd) {
+  return std::make_unique<HeadlessBackend>(key_fd);
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 // keys (window_keys), the speaker (window_tone) and the X error handlers
 // (window_x11_errors), the mouse (window_pointer). Only these window_* files
 // include SDL.
-#include "platform/window/window_backend.h"
 
 #include <SDL.h>
 
@@ -12,6 +11,7 @@
 #include <string_view>
 
 #include "platform/console/end_requests.h"
+#include "platform/console/select_backend.h"
 #include "platform/console/services.h"
 #include "platform/window/window_dialog.h"
 #include "platform/window/window_keys.h"
@@ -254,6 +254,6 @@ class WindowBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_window_backend() { return std::make_unique<WindowBackend>(); }
+std::unique_ptr<Backend> make_interactive_backend() { return std::make_unique<WindowBackend>(); }
 
 }  // namespace platform
