@@ -38,21 +38,28 @@ for page in web/*.html; do
   sed -e '/^[[:space:]]*\/\/.*$/d' -e '/^[[:space:]]*<!--.*-->[[:space:]]*$/d' \
       -e '/^[[:space:]]*<!--/,/-->[[:space:]]*$/d' "$page" >"$out/${page#web/}"
 done
-cp "$browser"/roundedit.js "$browser"/roundedit.wasm "$out/"
+cp "$browser"/roundedit.wasm "$out/"
 for file in "$browser"/roundedit.data; do [ ! -f "$file" ] || cp "$file" "$out/"; done
 
-# The page's scripts without comments or spaces (emscripten's own whitespace
-# minifier, which it runs on its glue). The scripts page.js needs before it,
-# page.js and the parts built on it are one script, in this order; any
-# other script stands alone, as index.html names it.
-minify="$(dirname "$(readlink -f "$(command -v emcc)")")/tools/acorn-optimizer.js"
+# Every script minified by Debian's terser: the first visit's download has a
+# budget. emscripten's glue has its own names shortened too (all but Module,
+# which the page defines); those of the page's scripts are shared between
+# them and stay. The scripts page.js needs before it, page.js and the parts
+# built on it are one script, in this order; any other script stands alone,
+# as index.html names it.
+# minify OUT FILE... [OPTION...]
+minify() {
+  local out=$1
+  shift
+  NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress -o "$out"
+}
+minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
 page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/wasm_start.js
             web/pointer.js web/touch_pad.js web/round_link.js web/drop.js web/offline.js)
-cat "${page_parts[@]}" >"$browser/page-joined.js"
-node "$minify" "$browser/page-joined.js" minifyWhitespace >"$out/page.js"
+minify "$out/page.js" "${page_parts[@]}" --mangle
 for script in web/*.js; do
   case " ${page_parts[*]} web/sw.js " in *" $script "*) continue ;; esac
-  node "$minify" "$script" minifyWhitespace >"$out/${script#web/}"
+  minify "$out/${script#web/}" "$script" --mangle
 done
 
 # The installed app's icons: the hero's glyph, 32 pixels square, at 6 and 16.
@@ -66,5 +73,5 @@ version=$(cd "$out" && cat $site_files | sha256sum | cut -c1-16)
 file_list=$(printf "'%s'," $site_files)
 sed -e "s/^const kVersion = .*/const kVersion = '$version';/" \
     -e "s/^const kSiteFiles = .*/const kSiteFiles = [${file_list%,}];/" web/sw.js >"$browser/sw-built.js"
-node "$minify" "$browser/sw-built.js" minifyWhitespace >"$out/sw.js"
+minify "$out/sw.js" "$browser/sw-built.js" --mangle
 echo "The editor's web site is in $out"

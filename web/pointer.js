@@ -10,6 +10,8 @@
   const kPress = 0;
   const kDoublePress = 1;
   const kWheel = 2;
+  const kDrag = 3;
+  const kRelease = 4;
   // A second tap this soon and this near the first is a double tap, as a
   // second click within the host's double-click time is a double click.
   const kDoubleTap_ms = 500;
@@ -20,21 +22,44 @@
   const kTouchpadNotch_px = 100;
   const kLinePixels = 33;  // what a line of deltaMode 1 is worth
 
-  // The canvas box is the picture scaled; its pixels are undone here.
-  function send(kind, event) {
+  // The canvas box is the picture scaled; its pixels are undone here. A
+  // point off the picture is the program's to refuse or to take as (-1, -1).
+  function picturePoint(event) {
     const box = canvas.getBoundingClientRect();
-    if (!box.width || !box.height) return;
-    const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
-    const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
-    page.sendPointer(Module._roundedit_pointer_code(kind, x, y, 0));
+    if (!box.width || !box.height) return null;
+    return { x: Math.floor((event.clientX - box.left) * canvas.width / box.width),
+             y: Math.floor((event.clientY - box.top) * canvas.height / box.height) };
   }
 
+  // A stroke: from a press on the canvas to the release, wherever it is.
+  let stroke = null;
+  function send(kind, event) {
+    const point = picturePoint(event);
+    if (!point) return;
+    if (kind === kDrag) {
+      if (!stroke || (point.x === stroke.x && point.y === stroke.y)) return;  // no new pixel
+      stroke = point;
+    } else if (kind === kRelease) {
+      if (!stroke) return;
+      stroke = null;
+    } else {
+      stroke = point;
+    }
+    page.sendPointer(Module._roundedit_pointer_code(kind, point.x, point.y, 0, event.shiftKey ? 1 : 0));
+  }
+
+  // A tap's mouse events come after its own pointer events, handled below.
+  const fromTouch = (event) => event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents;
   canvas.addEventListener('mousedown', (event) => {
-    // A tap's mouse events come after its own pointer event, handled below.
-    if (event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents) return;
     // A third press of a quick series is a new click, not a second double.
-    if (event.button !== 0 || event.detail > 2) return;
+    if (fromTouch(event) || event.button !== 0 || event.detail > 2) return;
     send(event.detail === 2 ? kDoublePress : kPress, event);
+  });
+  window.addEventListener('mousemove', (event) => {
+    if (!fromTouch(event) && (event.buttons & 1)) send(kDrag, event);
+  });
+  window.addEventListener('mouseup', (event) => {
+    if (!fromTouch(event) && event.button === 0) send(kRelease, event);
   });
 
   let lastTap = null;
@@ -46,6 +71,15 @@
     lastTap = double ? null : { time_ms: event.timeStamp, x: event.clientX, y: event.clientY };
     send(double ? kDoublePress : kPress, event);
   });
+  // A finger's move and lift come to the canvas it touched first.
+  canvas.addEventListener('pointermove', (event) => {
+    if (event.pointerType !== 'mouse' && event.isPrimary) send(kDrag, event);
+  });
+  for (const type of ['pointerup', 'pointercancel']) {
+    canvas.addEventListener(type, (event) => {
+      if (event.pointerType !== 'mouse' && event.isPrimary) send(kRelease, event);
+    });
+  }
 
   let touchpadPixels = 0;
   function wheelNotches(event) {
@@ -66,6 +100,8 @@
   canvas.addEventListener('wheel', (event) => {
     event.preventDefault();
     const steps = wheelNotches(event);
-    if (steps) page.sendPointer(Module._roundedit_pointer_code(kWheel, 0, 0, steps));
+    if (steps) {
+      page.sendPointer(Module._roundedit_pointer_code(kWheel, 0, 0, steps, event.shiftKey ? 1 : 0));
+    }
   }, { passive: false });
 })();

@@ -26,7 +26,7 @@
     '#pad button{min-width:44px;min-height:48px;font:16px system-ui,sans-serif;color:#eee;' +
     'background:#222;border:1px solid #555;border-radius:6px;padding:0}' +
     '#pad button:active{background:#555}' +
-    '#screen{touch-action:manipulation}' +
+    '#screen{touch-action:none}' +  // a finger's drag paints, as the mouse's
     '#typing{position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;font-size:16px;border:0;padding:0}';
   document.head.append(style);
 

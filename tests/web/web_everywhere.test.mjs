@@ -54,14 +54,16 @@ async function pointersTaken(page, before, count) {
 
 const pointerCount = (page) => page.evaluate(() => window.roundedit.probe.pointers);
 
+// Each returns how many pointer events it gives: a click is a press and a
+// release.
 const mouse = {
   click: async (page, point) => {
     await page.mouse.click(...await pagePoint(page, point));
-    return 1;
+    return 2;
   },
   doubleClick: async (page, point) => {
     await page.mouse.dblclick(...await pagePoint(page, point));
-    return 2;
+    return 4;
   },
   // One event a notch: down (or right) positive, up (or left) negative.
   wheel: async (page, notches, across = false) => {
@@ -149,7 +151,9 @@ describe('the browser build everywhere', () => {
       ['a click on 0.quit', enter('0'), (p) => mouse.click(p, answerPoint(kFileMenu, '0.quit'))],
       ['a double click on 0.quit does not confirm', enter('0'),
         (p) => mouse.doubleClick(p, answerPoint(kMainMenu, '0.quit'))],
-      ['a click on 0.Yes', enter('0'), (p) => mouse.click(p, answerPoint(kQuitQuestion, '0.Yes'))],
+      // The press ends the program: its release reaches no one.
+      ['a click on 0.Yes', enter('0'),
+        async (p) => (await mouse.click(p, answerPoint(kQuitQuestion, '0.Yes'))) - 1],
     ];
     for (const [what, stands, gesture] of steps) {
       const before = await pointerCount(page);
@@ -201,7 +205,7 @@ describe('the browser build everywhere', () => {
     await tap('2', 'Enter', '2', 'Enter', '6', 'Right', 'Right');
     const before = await pointerCount(page);
     await page.touchscreen.tap(...await pagePoint(page, cellPoint(3, 4)));
-    await pointersTaken(page, before, 1);
+    await pointersTaken(page, before, 2);  // the touch and the lift
     await tap('0', '1', 'Enter', '1', '2', 'Enter', '3', '0', '0', 'Enter', 'Enter', '0', 'Enter',
               '1', 'Enter', '2', 'Enter');
     await page.waitForFunction(() => document.activeElement?.id === 'typing');

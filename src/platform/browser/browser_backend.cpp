@@ -73,8 +73,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int roundedit_key_codes(const char* code, const 
 }
 
 // The page's mouse and touch handlers turn their events into one int here.
-extern "C" EMSCRIPTEN_KEEPALIVE int roundedit_pointer_code(int kind, int x, int y, int steps) {
-  return platform::browser_pointer::encode(kind, x, y, steps);
+extern "C" EMSCRIPTEN_KEEPALIVE int roundedit_pointer_code(int kind, int x, int y, int steps,
+                                                            int shift) {
+  return platform::browser_pointer::encode(kind, x, y, steps, shift != 0);
 }
 
 namespace platform {
