@@ -7,6 +7,8 @@ install(TARGETS roundedit roundtool RUNTIME DESTINATION bin)
 install(FILES ${CMAKE_BINARY_DIR}/work/title ${CMAKE_BINARY_DIR}/work/back.fnt
               ${CMAKE_BINARY_DIR}/work/item.fnt
         DESTINATION ${ROUNDEDIT_DATA_DIR})
+# Tiled's extension for round files; it runs the roundtool of ../../../bin.
+install(FILES tools/roundtool/tiled/roundedit.js DESTINATION ${ROUNDEDIT_DATA_DIR}/tiled)
 install(FILES docs/roundedit.1 docs/roundtool.1 DESTINATION share/man/man1)
 install(FILES data/roundedit.desktop DESTINATION share/applications)
 install(FILES ${ROUNDEDIT_ICON} DESTINATION share/icons/hicolor/128x128/apps)
@@ -22,5 +24,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "roundedit developers <roundedit@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libsdl2-2.0-0 (>= 2.26), libpng16-16")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libsdl2-2.0-0 (>= 2.26), libpng16-16, zlib1g, libpugixml1v5")
 include(CPack)

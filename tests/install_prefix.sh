@@ -27,7 +27,7 @@ if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; t
 fi
 
 installed=(bin/roundedit bin/roundtool share/roundedit/title share/roundedit/back.fnt
-  share/roundedit/item.fnt share/man/man1/roundedit.1 share/man/man1/roundtool.1
+  share/roundedit/item.fnt share/roundedit/tiled/roundedit.js share/man/man1/roundedit.1 share/man/man1/roundtool.1
   share/applications/roundedit.desktop share/icons/hicolor/128x128/apps/roundedit.png)
 for file in "${installed[@]}"; do
   [ -s "$prefix/$file" ] || fail "$file is not installed"
@@ -75,6 +75,23 @@ own=$(cd "$scratch/own" && pwd -P)
 expected="roundedit: cannot read the picture file \"title\": it is missing or empty (looked in \"$own\")"
 [ "$status" -eq 1 ] || fail "an empty title of the current folder: status $status, expected 1"
 [ "$(cat "$scratch/own.err")" = "$expected" ] || fail "an empty title of the current folder: \"$(cat "$scratch/own.err")\""
+
+# Tiled, with the installed extension linked into its extensions folder,
+# opens the saved round through the installed roundtool (none on PATH).
+if command -v tiled >/dev/null; then
+  mkdir -p "$scratch/tiled/config/tiled/extensions" "$scratch/tiled/runtime"
+  chmod 700 "$scratch/tiled/runtime"
+  ln -s "$prefix/share/roundedit/tiled/roundedit.js" "$scratch/tiled/config/tiled/extensions/"
+  (cd "$scratch/empty" && env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$scratch/tiled/config" \
+    XDG_CACHE_HOME="$scratch/tiled/cache" XDG_RUNTIME_DIR="$scratch/tiled/runtime" PATH=/usr/bin:/bin \
+    tiled --export-map round.1 round.tmj >"$scratch/tiled.log" 2>&1 &&
+    env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$scratch/tiled/config" XDG_CACHE_HOME="$scratch/tiled/cache" \
+      XDG_RUNTIME_DIR="$scratch/tiled/runtime" PATH=/usr/bin:/bin tiled --export-map round.tmj again.1 \
+      >>"$scratch/tiled.log" 2>&1) || fail "Tiled with the installed extension: $(cat "$scratch/tiled.log")"
+  cmp -s "$scratch/empty/round.1" "$scratch/empty/again.1" || fail "Tiled with the installed extension gives another round"
+else
+  echo "note: tiled is missing, the installed extension is not tried"
+fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"

@@ -23,12 +23,14 @@
 
 #include "round/round_file.h"
 #include "support/harness.h"
+#include "support/made_rounds.h"
 #include "support/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2e::Bytes;
+using e2e::bytes_of;
 using e2e::has_hidden_files;
 using e2e::lines_of;
 using e2e::one_error_line;
@@ -40,11 +42,6 @@ using rounds::RoundCell;
 using rounds::RoundData;
 
 // ----- rounds and pictures made in the tests -----
-
-Bytes bytes_of(const RoundData& round) {
-  const auto bytes = rounds::RoundBytes(round);
-  return Bytes(bytes.begin(), bytes.end());
-}
 
 RoundCell tile(std::uint8_t back, std::uint8_t backmove = 0) { return RoundCell{back, backmove, 0, 0, 0, 0, 0}; }
 RoundCell item(std::uint8_t code, std::uint8_t enuge = 0, std::uint8_t itemmove = 0, std::uint8_t speed = 0,
@@ -75,11 +72,8 @@ RoundData drawing_round() {
 }
 
 RoundData random_round(unsigned seed) {
-  std::mt19937 random(seed);
-  Bytes bytes(rounds::kRoundFileBytes);
-  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
   RoundData round{};
-  rounds::ApplyRoundBytes(bytes, round);
+  rounds::ApplyRoundBytes(e2e::random_round_bytes(seed), round);
   return round;
 }
 

@@ -1,6 +1,6 @@
 // roundtool's readers on any round file: show and check read it, export and
-// import carry it through JSON and back, and import also takes the bytes as
-// a JSON document. Needs roundtool_lib linked: the fuzz build and the test
+// import carry it through JSON and back, and through a TMX map in memory,
+// and the bytes are also taken as a JSON document and as either map. Needs roundtool_lib linked: the fuzz build and the test
 // program link it when the tool is part of the build.
 #pragma once
 
@@ -9,8 +9,10 @@
 #include <string>
 
 #include "commands.h"
+#include "json_document.h"
 #include "round_file_case.h"
 #include "scratch_folder.h"
+#include "tiled_map.h"
 #include "tool_error.h"
 
 namespace fuzzcases {
@@ -31,6 +33,29 @@ inline std::string through_json(const std::filesystem::path& round, const std::f
   return difference.empty() ? "" : "export and import: the result " + difference;
 }
 
+// The cells of a round file through a TMX map and its reader. (The JSON
+// map's reader costs ten times as much under the sanitizers; the tests
+// carry hundreds of random rounds through both.)
+inline std::string through_map(const RoundFileBytes& bytes) {
+  rounds::RoundData cells{};
+  rounds::ApplyRoundBytes(bytes, cells);
+  const std::string text = roundtool::map_text(cells, roundtool::MapFormat::kTmx);
+  const std::span<const std::uint8_t> map(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  return roundtool::round_of_map(roundtool::read_tmx(map)) == cells ? "" : "a TMX map gives another round";
+}
+
+// Any bytes as a map of either kind: read, or refused with one line.
+inline void read_as_maps(std::span<const std::uint8_t> file) {
+  try {
+    roundtool::round_of_map(roundtool::read_tmx(file));
+  } catch (const roundtool::ToolError&) {
+  }
+  try {
+    roundtool::round_of_map(roundtool::read_tmj(roundtool::parse_document(file)));
+  } catch (const roundtool::ToolError&) {
+  }
+}
+
 inline std::string roundtool_readers(std::span<const std::uint8_t> file) {
   const std::filesystem::path& folder = round_file_folder().path();
   const std::filesystem::path input = folder / "tool-input";
@@ -47,6 +72,8 @@ inline std::string roundtool_readers(std::span<const std::uint8_t> file) {
   if (std::string fault = through_json(input, folder / "tool-round", loaded_bytes({}, file)); !fault.empty()) {
     return fault;
   }
+  if (std::string fault = through_map(loaded_bytes({}, file)); !fault.empty()) return fault;
+  read_as_maps(file);
   const std::filesystem::path imported = folder / "tool-imported";
   std::filesystem::remove(imported);
   try {

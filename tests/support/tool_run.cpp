@@ -19,7 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> tool_argv(const std::vector<std::string>& args) {
+std::vector<std::string> tool_argv(const std::vector<std::string>& args, const std::vector<std::string>& program) {
+  if (!program.empty()) {
+    std::vector<std::string> words = program;
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+  }
   std::vector<std::string> words;
   // The same checker that the editor's runs go under, when one is set.
   if (const char* wrapper = std::getenv("ROUNDEDIT_TEST_WRAPPER")) {
@@ -32,10 +37,10 @@ std::vector<std::string> tool_argv(const std::vector<std::string>& args) {
 }
 
 [[noreturn]] void exec_tool(const fs::path& dir, const std::vector<std::string>& args, int in, int out,
-                            int err) {
+                            int err, const std::vector<std::string>& program = {}) {
   if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
   if (::chdir(dir.c_str()) != 0) ::_exit(126);
-  std::vector<std::string> words = tool_argv(args);
+  std::vector<std::string> words = tool_argv(args, program);
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -80,7 +85,7 @@ ToolRun run_tool(const fs::path& dir, const std::vector<std::string>& args, cons
                                                  : -1;
   if ((streams.terminal_stderr || streams.terminal_stdout) && terminal < 0) return {};
   const pid_t child = ::fork();
-  if (child == 0) exec_tool(dir, args, in, out, err);
+  if (child == 0) exec_tool(dir, args, in, out, err, streams.program);
   ::close(in);
   ::close(out);
   ::close(err);
@@ -94,7 +99,14 @@ ToolRun run_tool(const fs::path& dir, const std::vector<std::string>& args, cons
 
 ToolRun run_tool(const fs::path& dir, const std::vector<std::string>& args, const std::string& input,
                  bool terminal_stderr) {
-  return run_tool(dir, args, ToolStreams{input, terminal_stderr, false, {}});
+  return run_tool(dir, args, ToolStreams{input, terminal_stderr, false, {}, {}});
+}
+
+ToolRun run_program(const fs::path& dir, const std::vector<std::string>& program,
+                    const std::vector<std::string>& args) {
+  ToolStreams streams;
+  streams.program = program;
+  return run_tool(dir, args, streams);
 }
 
 LiveTool::LiveTool(const fs::path& dir, const std::vector<std::string>& args) {

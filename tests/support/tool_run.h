@@ -22,12 +22,18 @@ struct ToolStreams {
   bool terminal_stderr = false;      // standard error a pseudo-terminal
   bool terminal_stdout = false;      // standard output a pseudo-terminal
   std::filesystem::path stdout_to;   // standard output opened on this path
+  // Another program and its first words in place of roundtool (looked up
+  // on PATH), such as {"env", "QT_QPA_PLATFORM=offscreen", "tiled"}.
+  std::vector<std::string> program;
 };
 
 ToolRun run_tool(const std::filesystem::path& dir, const std::vector<std::string>& args,
                  const ToolStreams& streams);
 ToolRun run_tool(const std::filesystem::path& dir, const std::vector<std::string>& args,
                  const std::string& input = "", bool terminal_stderr = false);
+// `program` with `args`, standard input empty.
+ToolRun run_program(const std::filesystem::path& dir, const std::vector<std::string>& program,
+                    const std::vector<std::string>& args);
 
 // The tool running on its own (standard streams on /dev/null), for a test
 // that signals it while it works.

@@ -18,6 +18,16 @@ struct RenderOptions {
   bool any_size = false;  // a batch reads files of any length as rounds
 };
 
+// export and import, of one file or of many into a folder.
+struct ConvertOptions {
+  std::vector<std::string> inputs;
+  std::string output;  // a file for one input (export: empty or "-" for standard output), a folder for several
+  std::string format;  // export: "json", "tmj" or "tmx"; empty: by the output's extension
+  std::string assets = ".";  // export: the folder of back.fnt and item.fnt for the tileset pictures
+  bool force = false;
+  bool any_size = false;  // a batch reads files of any length as rounds
+};
+
 int run_render(const RenderOptions& options);
 
 struct TransformOptions {
@@ -35,7 +45,9 @@ int run_shift(const TransformOptions& options, int rows, int columns);
 int run_show(const std::vector<std::string>& rounds, bool cells, bool any_size = false);
 int run_check(const std::vector<std::string>& rounds, bool any_size = false);
 int run_diff(const std::string& first, const std::string& second);
-// `force`: an existing output may be replaced.
+int run_export(const ConvertOptions& options);
+int run_import(const ConvertOptions& options);
+// One file; `force`: an existing output may be replaced.
 int run_export(const std::string& round, const std::string& output, bool force);
 int run_import(const std::string& input, const std::string& round, bool force);
 int run_pictures_unpack(const std::string& assets, const std::string& folder, bool force);

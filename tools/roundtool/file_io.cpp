@@ -138,6 +138,10 @@ void make_folder(const fs::path& folder) {
   }
 }
 
+bool OutputRules::holds(const fs::path& output, std::span<const std::uint8_t> bytes) {
+  return holds_already(output, bytes);
+}
+
 void OutputRules::add_input(const fs::path& path) {
   const platform::FileTarget target =
       path == "-" ? platform::inspect_open_file(STDIN_FILENO) : platform::inspect_target(path);
@@ -183,7 +187,7 @@ void BatchOfSaves::sync() const {
   for (const fs::path& folder : folders_) {
     platform::File handle = platform::File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (handle && ::syncfs(handle.descriptor()) != 0) {
-      throw ToolError("cannot write the pictures in " + folder.string() + ": " + std::strerror(errno));
+      throw ToolError("cannot write the files in " + folder.string() + ": " + std::strerror(errno));
     }
   }
 }

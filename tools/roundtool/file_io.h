@@ -71,6 +71,11 @@ class OutputRules {
   void write(const std::filesystem::path& output, std::span<const std::uint8_t> bytes) const;
   void write(const std::filesystem::path& output, std::string_view text) const;
 
+  // Whether `output` is a regular file that holds exactly `bytes`: an
+  // output that many commands share, such as a map's tileset picture, is
+  // then no output to check or write.
+  static bool holds(const std::filesystem::path& output, std::span<const std::uint8_t> bytes);
+
   // `output` written by `save` (a save of the editor's file layer), after
   // check(), with interrupts held back until it has ended.
   void save(const std::filesystem::path& output, const std::function<platform::SaveResult()>& save) const;

@@ -38,6 +38,7 @@ constexpr const char* kAnySizeHelp =
 
 struct Arguments {
   RenderOptions render;
+  ConvertOptions convert;
   std::string round;
   std::string other_round;
   std::string output;
@@ -133,21 +134,34 @@ class CommandLine {
   }
 
   void add_export() {
-    CLI::App* exporter = app_.add_subcommand("export", "Writes a round as JSON.");
-    exporter->add_option("ROUND", args_.round, "Round file")->required();
-    exporter->add_option("-o,--output", args_.output, "JSON file (default: standard output)");
-    exporter->add_flag("--force", args_.force, kForceHelp);
+    CLI::App* exporter = app_.add_subcommand(
+        "export", "Writes a round as JSON, or as a map of Tiled (.tmj, .tmx) with its tileset pictures.");
+    exporter->add_option("ROUND", args_.convert.inputs, "Round files")->required();
+    exporter->add_option("-o,--output", args_.convert.output,
+                         "The file for one round: .tmj or .tmx a map of Tiled, else JSON (default: JSON on "
+                         "standard output); a folder that receives NAME.tmj for each of several");
+    exporter->add_option("--format", args_.convert.format, "json, tmj or tmx, whatever the output's name")
+        ->check(CLI::IsMember({"json", "tmj", "tmx"}));
+    exporter->add_option("--assets", args_.convert.assets,
+                         "Folder of back.fnt and item.fnt for the tileset pictures; a missing file is taken "
+                         "from the bundled artwork (default: the current folder)");
+    exporter->add_flag("--force", args_.convert.force, kForceHelp);
+    exporter->add_flag("--any-size", args_.convert.any_size, kAnySizeHelp);
     exporter->footer(footer(kDoneStatus, Cells::kNamed));
-    exporter->callback([this] { status_ = run_export(args_.round, args_.output, args_.force); });
+    exporter->callback([this] { status_ = run_export(args_.convert); });
   }
 
   void add_import() {
-    CLI::App* importer = app_.add_subcommand("import", "Makes a round file from its JSON form.");
-    importer->add_option("JSON", args_.round, "JSON file, - for standard input")->required();
-    importer->add_option("-o,--output", args_.output, "Round file to write")->required();
-    importer->add_flag("--force", args_.force, kForceHelp);
+    CLI::App* importer = app_.add_subcommand(
+        "import", "Makes a round file from its JSON form or from a map of Tiled (.tmj, .tmx).");
+    importer->add_option("MAP", args_.convert.inputs, "JSON, .tmj or .tmx files, - for standard input")->required();
+    importer->add_option("-o,--output", args_.convert.output,
+                         "Round file to write; a folder that receives NAME for each of several "
+                         "(NAME.tmj gives NAME)")
+        ->required();
+    importer->add_flag("--force", args_.convert.force, kForceHelp);
     importer->footer(footer(kDoneStatus, Cells::kNamed));
-    importer->callback([this] { status_ = run_import(args_.round, args_.output, args_.force); });
+    importer->callback([this] { status_ = run_import(args_.convert); });
   }
 
   void add_pictures() {

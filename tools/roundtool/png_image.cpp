@@ -16,6 +16,9 @@ constexpr int kPaletteTwoBits = 2;
 constexpr std::uint8_t kWhiteIndex = 1;
 constexpr std::uint8_t kFaintIndex = 2;
 constexpr std::array<png_color, 3> kGridPalette{{{0, 0, 0}, {255, 255, 255}, {72, 72, 72}}};
+// kTransparent, kOpaqueBlack, kOpaqueWhite.
+constexpr std::array<png_color, 3> kTransparentPalette{{{0, 0, 0}, {0, 0, 0}, {255, 255, 255}}};
+constexpr std::array<png_byte, 1> kTransparentAlpha{0};
 
 struct PngLayout {
   int width;
@@ -24,6 +27,8 @@ struct PngLayout {
   bool palette;
   std::size_t row_bytes;
   const std::uint8_t* rows;
+  std::span<const png_color> colours = kGridPalette;
+  std::span<const png_byte> alpha = {};
 };
 
 // libpng reports errors by longjmp; nothing here may throw through it.
@@ -53,7 +58,10 @@ bool write_png(const PngLayout& layout, std::vector<std::uint8_t>& out) {
   png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
                layout.bit_depth, layout.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (layout.palette) png_set_PLTE(png, info, kGridPalette.data(), kGridPalette.size());
+  if (layout.palette) png_set_PLTE(png, info, layout.colours.data(), static_cast<int>(layout.colours.size()));
+  if (!layout.alpha.empty()) {
+    png_set_tRNS(png, info, layout.alpha.data(), static_cast<int>(layout.alpha.size()), nullptr);
+  }
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, Z_BEST_SPEED);
   png_write_info(png, info);
@@ -63,16 +71,28 @@ bool write_png(const PngLayout& layout, std::vector<std::uint8_t>& out) {
   return true;
 }
 
-// Two bits a pixel: white, faint or black.
-std::vector<std::uint8_t> palette_rows(const BitImage& pixels, const BitImage& faint, std::size_t row_bytes) {
-  std::vector<std::uint8_t> rows(row_bytes * pixels.height, 0);
-  for (int y = 0; y < pixels.height; ++y) {
-    for (int x = 0; x < pixels.width; ++x) {
-      const std::uint8_t index = pixels.pixel(x, y) ? kWhiteIndex : faint.pixel(x, y) ? kFaintIndex : 0;
-      rows[y * row_bytes + x / 4] |= static_cast<std::uint8_t>(index << (6 - 2 * (x % 4)));
-    }
+// Four pixels a byte, the leftmost in the high bits.
+std::vector<std::uint8_t> two_bit_rows(int width, int height, std::span<const std::uint8_t> pixels,
+                                       std::size_t row_bytes) {
+  std::vector<std::uint8_t> rows(row_bytes * height, 0);
+  const std::uint8_t* in = pixels.data();
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* out = &rows[y * row_bytes];
+    for (int x = 0; x < width; ++x, ++in) out[x / 4] |= static_cast<std::uint8_t>(*in << (6 - 2 * (x % 4)));
   }
   return rows;
+}
+
+// Two bits a pixel: white, faint or black.
+std::vector<std::uint8_t> palette_rows(const BitImage& pixels, const BitImage& faint, std::size_t row_bytes) {
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(pixels.width) * pixels.height);
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) {
+      indices[static_cast<std::size_t>(y) * pixels.width + x] =
+          pixels.pixel(x, y) ? kWhiteIndex : faint.pixel(x, y) ? kFaintIndex : 0;
+    }
+  }
+  return two_bit_rows(pixels.width, pixels.height, indices, row_bytes);
 }
 
 std::string pixel_colour_error(int x, int y, const std::uint8_t* rgba) {
@@ -111,6 +131,17 @@ std::vector<std::uint8_t> encode_png(const BitImage& pixels, const BitImage* fai
                          static_cast<std::size_t>(pixels.row_bytes()), pixels.bits.data()}, out);
   }
   if (!written) throw ToolError("cannot encode the PNG image");
+  return out;
+}
+
+std::vector<std::uint8_t> encode_transparent_png(int width, int height, std::span<const std::uint8_t> pixels) {
+  const std::size_t row_bytes = (static_cast<std::size_t>(width) + 3) / 4;
+  const std::vector<std::uint8_t> rows = two_bit_rows(width, height, pixels, row_bytes);
+  std::vector<std::uint8_t> out;
+  if (!write_png({width, height, kPaletteTwoBits, true, row_bytes, rows.data(), kTransparentPalette, kTransparentAlpha},
+                 out)) {
+    throw ToolError("cannot encode the PNG image");
+  }
   return out;
 }
 

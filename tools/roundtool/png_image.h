@@ -14,6 +14,13 @@ namespace roundtool {
 // unfiltered at zlib's fastest level: the pictures are mostly long runs.
 std::vector<std::uint8_t> encode_png(const BitImage& pixels, const BitImage* faint = nullptr);
 
+// The pixels of an image of three colours, one byte each.
+inline constexpr std::uint8_t kTransparent = 0;
+inline constexpr std::uint8_t kOpaqueBlack = 1;
+inline constexpr std::uint8_t kOpaqueWhite = 2;
+// A two-bit palette PNG of `pixels`, row by row, with a transparent colour.
+std::vector<std::uint8_t> encode_transparent_png(int width, int height, std::span<const std::uint8_t> pixels);
+
 // Any PNG whose pixels are all opaque black or opaque white, of exactly the
 // given size. Throws ToolError with the reason otherwise, worded to follow
 // the file's name: "is 10 x 8 pixels, not 320 x 8", "is not a PNG image

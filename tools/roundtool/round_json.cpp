@@ -1,16 +1,13 @@
-// export and import: a round as JSON, rows of cells with named fields.
+// A round as roundtool's own JSON: rows of cells with named fields.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "commands.h"
-#include "file_io.h"
 #include "json_document.h"
-#include "round/file_layer.h"
+#include "round_json.h"
 #include "round_names.h"
-#include "round_source.h"
 #include "tool_error.h"
 
 namespace roundtool {
@@ -29,6 +26,8 @@ ordered_json cell_json(const rounds::RoundCell& cell) {
   return object;
 }
 
+}  // namespace
+
 // One cell a line, so that a person can read it and a line diff shows
 // which cells changed.
 std::string round_json(const rounds::RoundData& cells) {
@@ -43,6 +42,8 @@ std::string round_json(const rounds::RoundData& cells) {
   }
   return text + "  ]\n}\n";
 }
+
+namespace {
 
 [[noreturn]] void refuse(const std::string& place, const std::string& reason) {
   throw ToolError(place + ": " + reason);
@@ -100,7 +101,9 @@ void check_header(const json& document) {
   if (!document.contains("rows")) refuse("rows", "missing");
 }
 
-rounds::RoundData round_from(const json& document) {
+}  // namespace
+
+rounds::RoundData round_of_json(const json& document) {
   check_header(document);
   const json& rows = array_of(document["rows"], "rows", rounds::kRows, "rows");
   rounds::RoundData cells{};
@@ -112,37 +115,6 @@ rounds::RoundData round_from(const json& document) {
     }
   }
   return cells;
-}
-
-}  // namespace
-
-int run_export(const std::string& round, const std::string& output, bool force) {
-  const std::string text = round_json(read_round(round).cells);
-  if (output.empty() || output == "-") {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-      throw ToolError(std::string("cannot write standard output: ") + std::strerror(errno));
-    }
-  } else {
-    OutputRules rules(force);
-    rules.add_input(round);
-    rules.write(output, text);
-  }
-  return kExitOk;
-}
-
-int run_import(const std::string& input, const std::string& round, bool force) {
-  OutputRules rules(force);
-  rules.add_input(input);
-  const std::vector<std::uint8_t> bytes = read_whole_file(input, kJsonLimit);
-  rounds::RoundData cells{};
-  try {
-    cells = round_from(parse_document(bytes));
-  } catch (const ToolError& refusal) {
-    throw ToolError(input + ": " + refusal.what());
-  }
-  // The editor's own save.
-  rules.save(round, [&] { return rounds::file_layer::save_round(round, cells); });
-  return kExitOk;
 }
 
 }  // namespace roundtool
