@@ -171,6 +171,73 @@ describe('the browser build everywhere', () => {
     await context.close();
   });
 
+  test('paints a stroke and marks a region with Shift as the keys do', kTestLimit, async () => {
+    const { context, page } = await freshEditor();
+    const at = async (point) => page.mouse.move(...await pagePoint(page, point));
+    const hold = async (point) => {
+      await at(point);
+      await page.mouse.down();
+      return 1;
+    };
+    const dragTo = async (...points) => {
+      for (const point of points) await at(point);
+      return points.length;
+    };
+    const letGo = async () => {
+      await page.mouse.up();
+      return 1;
+    };
+    const withShift = async (gesture) => {
+      await page.keyboard.down('Shift');
+      const count = await gesture();
+      await page.keyboard.up('Shift');
+      return count;
+    };
+    const keys = (script) => async (p) => {
+      await typeKeys(p, script);
+      return 0;
+    };
+    const kUndo = '\x1a';
+    const kMark = '\x0b';
+    const kCopy = '\x03';
+    const kPaste = '\x16';
+    // As tests/window_stroke.sh does it in the window: [what, keys, gesture]
+    const steps = [
+      ['a click on 2.edit', enter('2'), (p) => mouse.click(p, answerPoint(kMainMenu, '2.edit'))],
+      ['a click on 1.background', enter('1'), (p) => mouse.click(p, answerPoint(kEditMenu, '1.background'))],
+      ['a click on slot 3', right(3), (p) => mouse.click(p, slotPoint(3))],
+      ['a press holds on a cell', '22666', () => hold(cellPoint(2, 3))],
+      ['the drag into the next cell paints both', '060', () => dragTo(cellPoint(2, 4))],
+      ['on, and down a row', '60260', () => dragTo(cellPoint(2, 5), cellPoint(3, 6))],
+      ['the release', '', letGo],
+      ['Ctrl+Z takes the stroke back whole', kUndo.repeat(4), keys(kUndo)],
+      ['a click on slot 7', right(4), (p) => mouse.click(p, slotPoint(7))],
+      ["a bridge stroke: the question at the pressed cell", '22440',
+        async () => (await hold(cellPoint(4, 1))) + (await dragTo(cellPoint(4, 2)))],
+      ['answered while the button is held', enter('1') + '60' + enter('1'), keys(enter('1'))],
+      ['the stroke goes on without a question', '60' + enter('1'), () => dragTo(cellPoint(4, 3))],
+      ['the release', '', letGo],
+      ['Shift+press sets the mark', '88866666' + kMark,
+        (p) => withShift(() => mouse.click(p, cellPoint(1, 8)))],
+      ['Shift+drag marks a region', kMark + '2626', () => withShift(async () =>
+        (await hold(cellPoint(1, 8))) + (await dragTo(cellPoint(2, 9), cellPoint(3, 10))) +
+        (await letGo()))],
+      ['Ctrl+C copies the region', kCopy, keys(kCopy)],
+      ['a click on a cell and Ctrl+V', '2244444' + kPaste,
+        async (p) => (await mouse.click(p, cellPoint(5, 5))) + (await keys(kPaste)(p))],
+    ];
+    let script = '';
+    for (const [what, stands, gesture] of steps) {
+      const before = await pointerCount(page);
+      const count = await gesture(page);
+      await pointersTaken(page, before, count);
+      script += stands;
+      await assertScreen(page, native(script).screen, what.replace(/\W+/g, '_'));
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('on a touch phone, places an item with its answers and saves by the pad and the ' +
        "phone's keyboard alone", kTestLimit, async () => {
     const { context, page } = await freshEditor({
