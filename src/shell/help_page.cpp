@@ -53,9 +53,11 @@ constexpr int kEditorHeadingY = 62;
 constexpr int kQuestionsHeadingY = 326;
 constexpr std::array<Line, 14> kFixedLines{{
     {kTitleY, "ROUNDEDIT HELP"},
-    {kMenuHeadingY, "MENUS      on the top line: one digit, then Enter"},
+    {kMenuHeadingY,
+     "MENUS      on the top line: one digit, then Enter; or click or tap an answer"},
     {52, "File name  at most 20 characters, Enter takes it, Esc cancels"},
-    {kEditorHeadingY, "EDITORS    the background editor places tiles, the item editor items"},
+    {kEditorHeadingY,
+     "EDITORS    a tap is a click; double click: place; a slot, the wheel: choose"},
     {72, "keypad 8 2 4 6  move the frame     left/right arrow   choose a slot"},
     {80, "keypad 0        place the slot     keypad .           delete"},
     {88, "Ctrl+Z          undo               Ctrl+Y             redo"},

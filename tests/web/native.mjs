@@ -26,9 +26,9 @@ export function writePbm(file, bits) {
 }
 
 // Runs `keys` in a fresh folder holding the pictures of `pictureDir` and
-// `files` ({name: bytes}). Returns the status, screen, log and the folder's
-// files after the run.
-export function runNative(binary, pictureDir, keys, files = {}) {
+// `files` ({name: bytes}), with the command line `args`. Returns the status,
+// screen, log and the folder's files after the run.
+export function runNative(binary, pictureDir, keys, files = {}, args = []) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'roundedit-native-'));
   try {
     for (const name of ['title', 'back.fnt', 'item.fnt']) {
@@ -37,7 +37,7 @@ export function runNative(binary, pictureDir, keys, files = {}) {
     for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), bytes);
     const screenFile = path.join(os.tmpdir(), path.basename(folder) + '.pbm');
     const logFile = path.join(os.tmpdir(), path.basename(folder) + '.log');
-    const run = spawnSync(binary, [], {
+    const run = spawnSync(binary, args, {
       cwd: folder,
       input: Buffer.from(keys, 'latin1'),
       env: { ...process.env, ROUNDEDIT_VIDEO: 'headless', ROUNDEDIT_SCREEN: screenFile,
