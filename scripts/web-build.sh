@@ -19,7 +19,7 @@ bash scripts/deps.sh web
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
 fi
-cmake --build "$native" -j "$jobs" --target pictures >/dev/null
+cmake --build "$native" -j "$jobs" --target pictures make_icon >/dev/null
 
 # emcc's optimizer needs Debian's acorn, which a node from elsewhere does not
 # look for on its own.
@@ -28,14 +28,50 @@ emcmake cmake -S . -B "$browser" -DCMAKE_BUILD_TYPE=Release -DROUNDEDIT_TESTS=OF
   -DROUNDEDIT_BENCH=OFF "-DROUNDEDIT_PICTURES_DIR=$native/work" >/dev/null
 cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 
+# A site built before keeps none of its files: the worker caches them all.
+if [ -f "$out/index.html" ]; then find "$out" -maxdepth 1 -type f -delete; fi
 mkdir -p "$out"
-cp web/*.html web/*.css "$out/"
-# The page's scripts without their full-line comments and indentation, a
-# third less to transfer; none has a template literal over several lines,
-# where that would change the text. Checked to parse still.
-for script in web/*.js; do
-  sed -e '/^[[:space:]]*\/\/.*$/d' -e 's/^[[:space:]]*//' "$script" >"$out/${script#web/}"
-  node --check "$out/${script#web/}"
+cp web/*.css web/manifest.webmanifest "$out/"
+# The page without its comments: its script's full lines of them, and the
+# notes to the reader of its source.
+for page in web/*.html; do
+  sed -e '/^[[:space:]]*\/\/.*$/d' -e '/^[[:space:]]*<!--.*-->[[:space:]]*$/d' \
+      -e '/^[[:space:]]*<!--/,/-->[[:space:]]*$/d' "$page" >"$out/${page#web/}"
 done
-cp "$browser"/roundedit.js "$browser"/roundedit.wasm "$browser"/roundedit.data "$out/"
+cp "$browser"/roundedit.wasm "$out/"
+for file in "$browser"/roundedit.data; do [ ! -f "$file" ] || cp "$file" "$out/"; done
+
+# Every script minified by Debian's terser: the first visit's download has a
+# budget. emscripten's glue has its own names shortened too (all but Module,
+# which the page defines); those of the page's scripts are shared between
+# them and stay. The scripts page.js needs before it, page.js and the parts
+# built on it are one script, in this order; any other script stands alone,
+# as index.html names it.
+# minify OUT FILE... [OPTION...]
+minify() {
+  local out=$1
+  shift
+  NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress -o "$out"
+}
+minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
+page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/wasm_start.js
+            web/pointer.js web/touch_pad.js web/round_link.js web/drop.js web/offline.js)
+minify "$out/page.js" "${page_parts[@]}" --mangle
+for script in web/*.js; do
+  case " ${page_parts[*]} web/sw.js " in *" $script "*) continue ;; esac
+  minify "$out/${script#web/}" "$script" --mangle
+done
+
+# The installed app's icons: the hero's glyph, 32 pixels square, at 6 and 16.
+"$native/tools/make_icon/make_icon" 1 6 "$out/icon-192.png"
+"$native/tools/make_icon/make_icon" 1 16 "$out/icon-512.png"
+
+# The service worker, told every file of this build and a version made from
+# their contents.
+site_files=$(cd "$out" && ls | LC_ALL=C sort)
+version=$(cd "$out" && cat $site_files | sha256sum | cut -c1-16)
+file_list=$(printf "'%s'," $site_files)
+sed -e "s/^const kVersion = .*/const kVersion = '$version';/" \
+    -e "s/^const kSiteFiles = .*/const kSiteFiles = [${file_list%,}];/" web/sw.js >"$browser/sw-built.js"
+minify "$out/sw.js" "$browser/sw-built.js" --mangle
 echo "The editor's web site is in $out"

@@ -1,14 +1,17 @@
-// The browser page's two pieces of plain C++: its keyboard table (the DOM's
+// The browser page's pieces of plain C++: its keyboard table (the DOM's
 // KeyboardEvent.code and .key to the console's codes, as the window maps
-// SDL's keys) and the canvas rows it converts from the one-bit screen.
+// SDL's keys), the coding of its pointer events beside the key codes, and
+// the canvas rows it converts from the one-bit screen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
 
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/browser_picture.h"
+#include "platform/browser/browser_pointer.h"
 #include "platform/console/framebuffer.h"
 
 namespace {
@@ -133,6 +136,64 @@ std::string canvas_differences(const CanvasPicture& picture, const Framebuffer& 
     }
   }
   return differing ? std::to_string(differing) + " canvas pixels differ" : "";
+}
+
+namespace pointers = platform::browser_pointer;
+using platform::Pointer;
+using platform::PointerKind;
+
+constexpr int kPress = 0;
+constexpr int kDoublePress = 1;
+constexpr int kWheel = 2;
+constexpr int kDrag = 3;
+constexpr int kRelease = 4;
+
+// What the page sends comes back as the window's pointer event, never as a
+// key: the corners of the picture, every kind, Shift, the wheel's largest
+// turns, and drags and releases off the picture at (-1, -1).
+TEST(BrowserPointer, EveryKindComesBackWhole) {
+  const struct {
+    int kind, x, y, steps;
+    bool shift;
+    Pointer expected;
+  } cases[] = {
+      {kPress, 0, 0, 0, false, {PointerKind::kPress, 0, 0, 0, false}},
+      {kPress, 639, 399, 0, true, {PointerKind::kPress, 639, 399, 0, true}},
+      {kDoublePress, 48, 134, 0, false, {PointerKind::kDoublePress, 48, 134, 0, false}},
+      {kPress, 5, 6, 7, false, {PointerKind::kPress, 5, 6, 0, false}},  // a press has no notches
+      {kDrag, 100, 200, 0, true, {PointerKind::kDrag, 100, 200, 0, true}},
+      {kDrag, -3, 200, 0, false, {PointerKind::kDrag, -1, -1, 0, false}},
+      {kRelease, 640, 0, 0, true, {PointerKind::kRelease, -1, -1, 0, true}},
+      {kRelease, 0, 399, 0, false, {PointerKind::kRelease, 0, 399, 0, false}},
+      {kWheel, 0, 0, 1, false, {PointerKind::kWheel, 0, 0, 1, false}},
+      {kWheel, 300, 300, -3, true, {PointerKind::kWheel, 0, 0, -3, true}},
+      {kWheel, 0, 0, 1000, false, {PointerKind::kWheel, 0, 0, 1000, false}},
+      {kWheel, 0, 0, -5000, false, {PointerKind::kWheel, 0, 0, -1000, false}},  // one event's most
+  };
+  for (const auto& c : cases) {
+    const int codes = pointers::encode(c.kind, c.x, c.y, c.steps, c.shift);
+    EXPECT_NE(codes & pointers::kPointerEvent, 0);
+    EXPECT_EQ(pointers::decode(codes), c.expected) << c.kind << " " << c.x << " " << c.y;
+  }
+}
+
+TEST(BrowserPointer, NothingForAPressOffThePictureOrNoKind) {
+  for (const auto& [kind, x, y, steps] : {std::array{kPress, -1, 0, 0}, {kPress, 640, 0, 0},
+                                          {kDoublePress, 0, 400, 0}, {kPress, 0, -1, 0},
+                                          {kWheel, 0, 0, 0}, {5, 1, 1, 1}, {-1, 1, 1, 1}}) {
+    EXPECT_EQ(pointers::encode(kind, x, y, steps, false), pointers::kNoEvent)
+        << kind << " " << x << " " << y;
+  }
+}
+
+// Every key code the page may send, and a damaged pointer event, decode to
+// no pointer: the backend hands the keys on as keys.
+TEST(BrowserPointer, KeyCodesAreNoPointer) {
+  for (const int codes : {0, 13, int{'8'}, 255, keys::kExtendedKey | 134, keys::kNotForEditor}) {
+    EXPECT_EQ(pointers::decode(codes), std::nullopt) << codes;
+  }
+  EXPECT_EQ(pointers::decode(pointers::kPointerEvent | 5 << 24), std::nullopt);
+  EXPECT_EQ(pointers::decode(pointers::kPointerEvent | 401 << 12 | 5), std::nullopt);
 }
 
 TEST(CanvasPicture, RgbaBytesAreOpaqueWhiteAndBlack) {

@@ -52,6 +52,7 @@
     keyToPresent_ms: [],
     keyToFrame_ms: [],
     keys: [],  // what the program was given, as browser_keys encodes it
+    pointers: 0,  // pointer events given to it
     audio: 'none',  // 'playing' once the first key press made the AudioContext
     ended: false,
   };
@@ -74,8 +75,11 @@
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const files = document.getElementById('files');
-    const width = document.documentElement.clientWidth;
-    const height = document.documentElement.clientHeight;
+    // The touch pad (touch_pad.js) takes its room below or beside the screen.
+    const pad = window.roundeditPage && window.roundeditPage.padRoom
+      ? window.roundeditPage.padRoom() : { width: 0, height: 0 };
+    const width = document.documentElement.clientWidth - pad.width;
+    const height = document.documentElement.clientHeight - pad.height;
     const filesHeight = files.scrollHeight + files.offsetHeight - files.clientHeight;
     const fits = (width_px, height_px) => Math.min(width_px * ratio / kScreenWidth,
                                                    height_px * ratio / kScreenHeight);
@@ -83,6 +87,12 @@
     let scale = Math.floor(fits(width - ring, height - ring - filesHeight));
     // Where room is short the ring may be cut off, the screen never.
     if (scale < 1) scale = Math.min(1, fits(width, height - Math.min(filesHeight, kLeastFilesHeight_px)));
+    // A phone: whole device pixels would leave much of its width unused.
+    const widthFilling = (width - ring) * ratio / kScreenWidth;
+    if (scale < 0.9 * widthFilling && (width - ring) * kScreenHeight / kScreenWidth <=
+        height - ring - Math.min(filesHeight, kLeastFilesHeight_px)) {
+      scale = widthFilling;
+    }
     canvas.style.width = (kScreenWidth * scale / ratio) + 'px';
     canvas.style.height = (kScreenHeight * scale / ratio) + 'px';
     document.getElementById('stage').style.minHeight =
@@ -162,7 +172,7 @@
 
   // Keys typed into the file list's controls stay theirs.
   function isForThePage(event) {
-    return event.target instanceof Element && event.target.closest('#files') !== null;
+    return event.target instanceof Element && event.target.closest('#files, .own-keys') !== null;
   }
 
   window.addEventListener('keydown', (event) => {
@@ -516,6 +526,7 @@
     Module.addRunDependency('roundedit-store');
     storedFiles.then((records) => records.forEach((record) => takeRecord(record.name, record)),
                      (error) => setStatus('Could not read the rounds kept in this browser: ' + error))
+      .then(() => Promise.all(pageParts.beforeStart.map((prepare) => prepare())))
       .finally(() => Module.removeRunDependency('roundedit-store'));
   }
 
@@ -637,6 +648,33 @@
     roundeditSaved: saved,
     onAbort: (what) => startFailed(String(what)),
     roundeditMessage: (text) => setStatus(statusLine.textContent + ' ' + text),
+  };
+
+  // What the page's other scripts (pointer.js, touch_pad.js, round_link.js,
+  // drop.js) build on. `beforeStart` holds functions run once the folder is
+  // read, before the program starts; the start waits for their promises.
+  const pageParts = window.roundeditPage = {
+    canvas,
+    setStatus,
+    putUploads,
+    uploadName,
+    keepFile,
+    keyCodes,
+    beforeStart: [],
+    fitCanvas,
+    sendKey: (codes) => {
+      if (!running) return;
+      audioAfterThisKey();
+      probe.keys.push(codes);
+      pushKey(codes);
+    },
+    sendPointer: (codes) => {
+      if (!running || codes < 0) return;
+      audioAfterThisKey();
+      probe.pointers++;
+      pushKey(codes);
+    },
+    get running() { return running; },
   };
 
   // For tests and measurements.

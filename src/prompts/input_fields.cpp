@@ -107,6 +107,7 @@ int InputFileName(int x, int y, int maxlen) {
   inputfname.back() = '\0';
   const platform::ReaderKeys reader_keys(kFileNameKeys);
   int count = static_cast<int>(std::strlen(inputfname.data()));
+  const platform::TextEntry text_entry;
   platform::outtextxy(x, y, inputfname.data());
   draw_cursor(x, y, count);
   for (;;) {

@@ -53,9 +53,11 @@ constexpr int kEditorHeadingY = 62;
 constexpr int kQuestionsHeadingY = 326;
 constexpr std::array<Line, 14> kFixedLines{{
     {kTitleY, "ROUNDEDIT HELP"},
-    {kMenuHeadingY, "MENUS      on the top line: one digit, then Enter"},
+    {kMenuHeadingY,
+     "MENUS      on the top line: one digit, then Enter; or click or tap an answer"},
     {52, "File name  at most 20 characters, Enter takes it, Esc cancels"},
-    {kEditorHeadingY, "EDITORS    the background editor places tiles, the item editor items"},
+    {kEditorHeadingY,
+     "EDITORS    a tap is a click; double click: place; a slot, the wheel: choose"},
     {72, "keypad 8 2 4 6  move the frame     left/right arrow   choose a slot"},
     {80, "keypad 0        place the slot     keypad .           delete"},
     {88, "Ctrl+Z          undo               Ctrl+Y             redo"},
@@ -103,16 +105,6 @@ constexpr std::array<QuestionMeaning, rounds::kQuestions> kQuestionMeanings{{
 }};
 static_assert(rounds::in_question_order(kQuestionMeanings));
 
-// Beside the last items, where the two free places of their row are.
-constexpr int kMouseX = kLeft + 2 * kItemColumnPitch;
-constexpr int kMouseY = kItemRowsY + 3 * kItemRowPitch;
-constexpr std::array<std::string_view, 4> kMouseLines{{
-    "MOUSE  in the window, besides:",
-    "click  a menu answer or a slot",
-    "double click the frame's cell: place",
-    "wheel  the next or the previous slot",
-}};
-
 constexpr int kQuestionLinesY = kQuestionsHeadingY + 10;
 constexpr int kQuestionLabelX = kLeft + 12 * kCharWidth;
 constexpr int kQuestionMeaningX = kQuestionLabelX + 23 * kCharWidth;
@@ -130,9 +122,6 @@ constexpr bool page_texts_fit() {
     if (kLeft + width_px(line.prompt) >= kMenuAnswersX) return false;
     if (!fits(kMenuAnswersX, line.answers)) return false;
   }
-  for (const std::string_view line : kMouseLines) {
-    if (!fits(kMouseX, line)) return false;
-  }
   for (const QuestionMeaning& q : kQuestionMeanings) {
     if (kLeft + width_px(q.name) >= kQuestionLabelX || !fits(kQuestionMeaningX, q.meaning) ||
         !fits(kQuestionMeaningX, q.meaning_more)) {
@@ -144,8 +133,6 @@ constexpr bool page_texts_fit() {
 static_assert(page_texts_fit());
 static_assert(kQuestionLinesY + 8 * kLineHeight <= kScreenHeight);
 static_assert(kItemRowsY + 3 * kItemRowPitch + pictures::kItemHeight <= kQuestionsHeadingY);
-static_assert(kMouseY + static_cast<int>(kMouseLines.size()) * kLineHeight <= kQuestionsHeadingY);
-static_assert(2 + 4 * 3 == rounds::kItemCodes, "the mouse lines take the last row's two free places");
 
 // --- Drawing --------------------------------------------------------------
 
@@ -261,9 +248,6 @@ void draw_page() {
   draw_menus();
   draw_tiles();
   draw_items();
-  for (std::size_t i = 0; i < kMouseLines.size(); ++i) {
-    text(kMouseX, kMouseY + static_cast<int>(i) * kLineHeight, kMouseLines[i]);
-  }
   draw_questions();
 }
 

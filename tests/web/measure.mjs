@@ -1,16 +1,17 @@
 // Figures of the browser build, measured in headless Chromium (not a test:
 // `node measure.mjs` with the environment of scripts/web-test.sh):
 // the gzipped transfer size, page load to first frame against the same page
-// showing a plain canvas without wasm (medians of 10), and key press to
-// canvas updated over 200 keys (median and p95).
+// showing a plain canvas without wasm (medians of 10, the two pages in turn)
+// on a first visit and on a repeat visit, and key press to canvas updated
+// over 200 keys (median and p95).
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
+import { gzippedSizes, kFirstVisitBudget_bytes } from './site_size.mjs';
 import { launchBrowser, openEditor, serveSite, settled, typeKeys } from './page_driver.mjs';
 
 const site = path.resolve(process.env.ROUNDEDIT_WEB_SITE);
-const kRuns = 10;
+const kRuns = Number(process.env.ROUNDEDIT_MEASURE_RUNS) || 10;
 const kKeys = 200;
 
 const median = (values) => quantile(values, 0.5);
@@ -22,12 +23,12 @@ const ms = (value) => value.toFixed(1) + ' ms';
 
 function transferSize() {
   let total = 0;
-  for (const name of fs.readdirSync(site)) {
-    const gzipped = zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
-    console.log(`  ${name}: ${gzipped} bytes gzipped`);
-    total += gzipped;
+  for (const { name, bytes } of gzippedSizes(site)) {
+    console.log(`  ${name}: ${bytes} bytes gzipped`);
+    total += bytes;
   }
-  console.log(`transfer size, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
+  console.log(`transfer size, gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KiB; ` +
+              `the budget ${kFirstVisitBudget_bytes})`);
 }
 
 // The same page, style sheet and scripts, without the program: page.js
@@ -64,6 +65,43 @@ async function firstFrames(browser, editorUrl, plainUrl) {
   }
   return { editor, plain };
 }
+// Repeat visits: each page visited once in a context of its own (the
+// editor's service worker installed and active), then visited again, in
+// turn, and timed.
+async function repeatFrames(browser, editorUrl, plainUrl) {
+  const open = async (url, read) => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(read, null, { timeout: 20000 });
+    return { context, page };
+  };
+  const editor = await open(editorUrl, editorFrame);
+  // A site without a worker (an older build, for comparison) is timed as it is.
+  if (fs.existsSync(path.join(site, 'sw.js'))) await editor.page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    for (;;) {
+      const cached = await caches.keys();
+      if (registration.active.state === 'activated' && cached.length) return;
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  });
+  const plain = await open(plainUrl, plainFrame);
+  const visit = async ({ page }, url, read) => {
+    await page.goto(url);
+    await page.waitForFunction(read, null, { timeout: 20000 });
+    return page.evaluate(read);
+  };
+  const times = { editor: [], plain: [] };
+  for (let run = 0; run < kRuns; ++run) {
+    times.editor.push(await visit(editor, editorUrl, editorFrame));
+    times.plain.push(await visit(plain, plainUrl, plainFrame));
+  }
+  await editor.context.close();
+  await plain.context.close();
+  return times;
+}
+
 const editorFrame = () => window.roundedit?.probe.firstPresentTime_ms;
 const plainFrame = () => window.roundedit?.probe.pageFrameTime_ms;
 
@@ -93,8 +131,12 @@ const plain = await serveSite(plainDir);
 const browser = await launchBrowser();
 try {
   const { editor, plain: bare } = await firstFrames(browser, server.url, plain.url);
-  console.log(`page load to first frame: editor median ${ms(median(editor))}, plain canvas ` +
-              `median ${ms(median(bare))}, ratio ${(median(editor) / median(bare)).toFixed(2)}`);
+  console.log(`first visit, page load to first frame: editor median ${ms(median(editor))}, ` +
+              `plain canvas median ${ms(median(bare))}, ratio ${(median(editor) / median(bare)).toFixed(2)}`);
+  const again = await repeatFrames(browser, server.url, plain.url);
+  console.log(`repeat visit, page load to first frame: editor median ${ms(median(again.editor))}, ` +
+              `plain canvas median ${ms(median(again.plain))}, ` +
+              `ratio ${(median(again.editor) / median(again.plain)).toFixed(2)}`);
   const { toPresent, toFrame } = await keyLatency(browser, server.url);
   console.log(`key press to canvas drawn (${toPresent.length} keys): median ${ms(median(toPresent))}, ` +
               `p95 ${ms(quantile(toPresent, 0.95))}`);

@@ -26,7 +26,7 @@ export function writePbm(file, bits) {
 }
 
 // Runs `keys` in a fresh folder holding the pictures of `pictureDir` and
-// `files` ({name: bytes}), with the command-line `args`. Returns the status,
+// `files` ({name: bytes}), with the command line `args`. Returns the status,
 // screen, log and the folder's files after the run.
 export function runNative(binary, pictureDir, keys, files = {}, args = []) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'roundedit-native-'));

@@ -8,11 +8,13 @@ import { chromium } from 'playwright-core';
 const kContentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
 // Serves `siteDir` on 127.0.0.1 at a free port, as any static host would:
-// no special headers.
-export async function serveSite(siteDir) {
+// no special headers. `serveFrom` puts another folder (a new build) there.
+export async function serveSite(firstDir) {
+  let siteDir = firstDir;
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
     const file = path.join(siteDir, path.normalize(name === '/' ? '/index.html' : name));
@@ -24,17 +26,28 @@ export async function serveSite(siteDir) {
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => server.close(),
+    serveFrom: (dir) => { siteDir = dir; },
+  };
 }
 
 // Debian's Chromium, not a browser of Playwright's own; without the
 // background-networking switches it keeps trying to reach the internet.
+const kBrowserOptions = {
+  executablePath: process.env.ROUNDEDIT_CHROMIUM || '/usr/bin/chromium',
+  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+         '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
+};
 export function launchBrowser() {
-  return chromium.launch({
-    executablePath: process.env.ROUNDEDIT_CHROMIUM || '/usr/bin/chromium',
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
-  });
+  return chromium.launch(kBrowserOptions);
+}
+
+// A browser profile of its own in `userDataDir`, not the private one of a
+// new context (where nothing can be installed).
+export function launchProfile(userDataDir, options = {}) {
+  return chromium.launchPersistentContext(userDataDir, { ...kBrowserOptions, ...options });
 }
 
 export async function openEditor(context, url) {

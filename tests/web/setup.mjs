@@ -24,6 +24,8 @@ export const golden = environment('ROUNDEDIT_GOLDEN');
 export const out = environment('ROUNDEDIT_WEB_OUT');
 fs.mkdirSync(out, { recursive: true });
 
+// The native headless run of `keys` with `files` in its folder and the
+// command line `args`.
 export const native = (keys, files, args) => runNative(nativeBinary, pictures, keys, files, args);
 
 // '' when the canvas shows `expected`; otherwise how it differs, and the

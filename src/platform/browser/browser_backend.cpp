@@ -12,6 +12,7 @@
 
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/browser_picture.h"
+#include "platform/browser/browser_pointer.h"
 #include "platform/console/key_codes.h"
 #include "platform/console/select_backend.h"
 
@@ -23,7 +24,8 @@ EM_JS(void, roundedit_page_close, (), { if (Module.roundeditClose) Module.rounde
 EM_JS(void, roundedit_page_present, (const void* rgba, int first_row, int rows), {
   if (Module.roundeditPresent) Module.roundeditPresent(HEAPU8, rgba, first_row, rows);
 });
-// The page's next key event, as browser_keys::key_codes encoded it.
+// The page's next key or pointer event, as browser_keys::key_codes or
+// browser_pointer::encode made it.
 EM_ASYNC_JS(int, roundedit_page_next_key, (), { return await Module.roundeditNextKey(); });
 EM_JS(void, roundedit_page_tone, (unsigned freq_hz), {
   if (Module.roundeditTone) Module.roundeditTone(freq_hz);
@@ -37,6 +39,9 @@ EM_JS(void, roundedit_page_set_title, (const char* text, int length), {
 });
 EM_JS(void, roundedit_page_message, (const char* text, int length), {
   if (Module.roundeditMessage) Module.roundeditMessage(UTF8ToString(text, length));
+});
+EM_JS(void, roundedit_page_text_entry, (int on), {
+  if (Module.roundeditTextEntry) Module.roundeditTextEntry(on !== 0);
 });
 EM_JS(void, roundedit_page_text_mode, (), {
   if (Module.roundeditTextMode) Module.roundeditTextMode();
@@ -67,6 +72,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int roundedit_key_codes(const char* code, const 
   return codes;
 }
 
+// The page's mouse and touch handlers turn their events into one int here.
+extern "C" EMSCRIPTEN_KEEPALIVE int roundedit_pointer_code(int kind, int x, int y, int steps,
+                                                            int shift) {
+  return platform::browser_pointer::encode(kind, x, y, steps, shift != 0);
+}
+
 namespace platform {
 namespace {
 
@@ -93,16 +104,25 @@ class BrowserBackend final : public Backend {
     roundedit_page_present(picture_.rgba().data(), rows.first, rows.last - rows.first + 1);
   }
 
-  // The page never runs out of keys: it waits for the user.
+  // The page never runs out of input: it waits for the user.
   std::optional<int> next_key() override {
+    for (;;) {
+      const Input input = *next_input();
+      if (const int* key = std::get_if<int>(&input)) return *key;
+    }
+  }
+
+  // An extended key's two codes are handed out before the next event is read.
+  std::optional<Input> next_input() override {
     if (codes_.empty()) {
       const int codes = roundedit_page_next_key();
+      if (const std::optional<Pointer> pointer = browser_pointer::decode(codes)) return Input{*pointer};
       if (codes & keys::kExtendedKey) codes_.push_back(keys::kExtendedPrefix);
       codes_.push_back(codes & 0xFF);
     }
     const int code = codes_.front();
     codes_.pop_front();
-    return code;
+    return Input{code};
   }
 
   void set_reader_keys(const KeySet& keys) override { reader_keys = keys; }
@@ -115,6 +135,7 @@ class BrowserBackend final : public Backend {
     emscripten_sleep(delay_ms);
   }
   void text_mode() override { roundedit_page_text_mode(); }
+  void text_entry(bool on) override { roundedit_page_text_entry(on ? 1 : 0); }
   void set_title(std::string_view text) override {
     roundedit_page_set_title(text.data(), static_cast<int>(text.size()));
   }

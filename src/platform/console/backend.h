@@ -55,6 +55,9 @@ class Backend {
   // backend with no one to show it to does nothing.
   virtual void message_box(std::string_view /*text*/) {}
   virtual bool shows_title() const { return false; }
+  // Text is typed into a field from now on (true) or no longer (false): a
+  // backend whose keyboard is shown only on request (a phone's) shows it.
+  virtual void text_entry(bool /*on*/) {}
   // A native dialog; a backend without one answers std::nullopt.
   virtual DialogAnswer ask(const Dialog&) { return std::nullopt; }
 };

@@ -225,6 +225,14 @@ DialogAnswer ask(const Dialog& dialog) {
   return backend ? backend->ask(dialog) : std::nullopt;
 }
 
+TextEntry::TextEntry() {
+  if (Backend* backend = services().backend.get()) backend->text_entry(true);
+}
+
+TextEntry::~TextEntry() {
+  if (Backend* backend = services().backend.get()) backend->text_entry(false);
+}
+
 bool stderr_is_terminal() { return ::isatty(2) == 1; }
 
 void message_box(std::string_view text) { services().backend->message_box(text); }

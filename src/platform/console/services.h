@@ -103,6 +103,17 @@ bool shows_window_title();
 // operation of the original platform: nothing is logged.
 DialogAnswer ask(const Dialog& dialog);
 
+// While one lives, a field reads typed text (the file name): the backend may
+// bring up a keyboard of its own. Not an operation of the original platform:
+// nothing is logged.
+class TextEntry {
+ public:
+  TextEntry();
+  ~TextEntry();
+  TextEntry(const TextEntry&) = delete;
+  TextEntry& operator=(const TextEntry&) = delete;
+};
+
 // Whether a person is likely to read standard error.
 bool stderr_is_terminal();
 

@@ -1,0 +1,107 @@
+// The mouse and taps on the canvas, as the window's pointer events: a press
+// of the main button (or a tap) at a picture pixel, the second press of a
+// double click (or double tap), and wheel notches. The program's own coding
+// (src/platform/browser_pointer.cpp) carries them with the keys.
+'use strict';
+
+(function () {
+  const page = window.roundeditPage;
+  const canvas = page.canvas;
+  const kPress = 0;
+  const kDoublePress = 1;
+  const kWheel = 2;
+  const kDrag = 3;
+  const kRelease = 4;
+  // A second tap this soon and this near the first is a double tap, as a
+  // second click within the host's double-click time is a double click.
+  const kDoubleTap_ms = 500;
+  const kDoubleTap_px = 24;
+  // Wheels report a notch as one event of tens of pixels or more; touchpads
+  // scroll by many small events, which count a notch per this many.
+  const kNotchEvent_px = 40;
+  const kTouchpadNotch_px = 100;
+  const kLinePixels = 33;  // what a line of deltaMode 1 is worth
+
+  // The canvas box is the picture scaled; its pixels are undone here. A
+  // point off the picture is the program's to refuse or to take as (-1, -1).
+  function picturePoint(event) {
+    const box = canvas.getBoundingClientRect();
+    if (!box.width || !box.height) return null;
+    return { x: Math.floor((event.clientX - box.left) * canvas.width / box.width),
+             y: Math.floor((event.clientY - box.top) * canvas.height / box.height) };
+  }
+
+  // A stroke: from a press on the canvas to the release, wherever it is.
+  let stroke = null;
+  function send(kind, event) {
+    const point = picturePoint(event);
+    if (!point) return;
+    if (kind === kDrag) {
+      if (!stroke || (point.x === stroke.x && point.y === stroke.y)) return;  // no new pixel
+      stroke = point;
+    } else if (kind === kRelease) {
+      if (!stroke) return;
+      stroke = null;
+    } else {
+      stroke = point;
+    }
+    page.sendPointer(Module._roundedit_pointer_code(kind, point.x, point.y, 0, event.shiftKey ? 1 : 0));
+  }
+
+  // A tap's mouse events come after its own pointer events, handled below.
+  const fromTouch = (event) => event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents;
+  canvas.addEventListener('mousedown', (event) => {
+    // A third press of a quick series is a new click, not a second double.
+    if (fromTouch(event) || event.button !== 0 || event.detail > 2) return;
+    send(event.detail === 2 ? kDoublePress : kPress, event);
+  });
+  window.addEventListener('mousemove', (event) => {
+    if (!fromTouch(event) && (event.buttons & 1)) send(kDrag, event);
+  });
+  window.addEventListener('mouseup', (event) => {
+    if (!fromTouch(event) && event.button === 0) send(kRelease, event);
+  });
+
+  let lastTap = null;
+  canvas.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'mouse' || !event.isPrimary) return;
+    event.preventDefault();  // no mouse events after it, no zoom on a double tap
+    const double = lastTap && event.timeStamp - lastTap.time_ms < kDoubleTap_ms &&
+      Math.hypot(event.clientX - lastTap.x, event.clientY - lastTap.y) < kDoubleTap_px;
+    lastTap = double ? null : { time_ms: event.timeStamp, x: event.clientX, y: event.clientY };
+    send(double ? kDoublePress : kPress, event);
+  });
+  // A finger's move and lift come to the canvas it touched first.
+  canvas.addEventListener('pointermove', (event) => {
+    if (event.pointerType !== 'mouse' && event.isPrimary) send(kDrag, event);
+  });
+  for (const type of ['pointerup', 'pointercancel']) {
+    canvas.addEventListener(type, (event) => {
+      if (event.pointerType !== 'mouse' && event.isPrimary) send(kRelease, event);
+    });
+  }
+
+  let touchpadPixels = 0;
+  function wheelNotches(event) {
+    const pixels = (event.deltaX + event.deltaY) *
+      (event.deltaMode === 1 ? kLinePixels : event.deltaMode === 2 ? kTouchpadNotch_px : 1);
+    if (Math.abs(pixels) >= kNotchEvent_px) {
+      touchpadPixels = 0;
+      return Math.sign(pixels);
+    }
+    touchpadPixels += pixels;
+    if (Math.abs(touchpadPixels) < kTouchpadNotch_px) return 0;
+    const notches = Math.trunc(touchpadPixels / kTouchpadNotch_px);
+    touchpadPixels -= notches * kTouchpadNotch_px;
+    return notches;
+  }
+
+  // Down or right is the right arrow's way, up or left the left arrow's.
+  canvas.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    const steps = wheelNotches(event);
+    if (steps) {
+      page.sendPointer(Module._roundedit_pointer_code(kWheel, 0, 0, steps, event.shiftKey ? 1 : 0));
+    }
+  }, { passive: false });
+})();
