@@ -62,9 +62,10 @@ for script in web/*.js; do
   minify "$out/${script#web/}" "$script" --mangle
 done
 
-# The installed app's icons: the hero's glyph, 32 pixels square, at 6 and 16.
-"$native/tools/make_icon/make_icon" 1 6 "$out/icon-192.png"
-"$native/tools/make_icon/make_icon" 1 16 "$out/icon-512.png"
+# The installed app's icons: the hero's glyph, as the desktop's icons are.
+"$native/tools/make_icon/make_icon" 1 "$out" 192 512
+mv "$out/192x192.png" "$out/icon-192.png"
+mv "$out/512x512.png" "$out/icon-512.png"
 
 # The service worker, told every file of this build and a version made from
 # their contents.

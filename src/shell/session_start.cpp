@@ -2,9 +2,7 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string_view>
 
@@ -39,13 +37,20 @@ std::string hex_of(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 std::optional<std::vector<std::uint8_t>> bytes_of_hex(std::string_view text) {
   if (text.size() % 2 != 0) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    unsigned value = 0;
-    if (std::sscanf(std::string(text.substr(i, 2)).c_str(), "%2x", &value) != 1) return std::nullopt;
-    bytes.push_back(static_cast<std::uint8_t>(value));
+    const int high = hex_digit(text[i]);
+    const int low = hex_digit(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
   }
   return bytes;
 }
@@ -54,9 +59,9 @@ std::optional<std::vector<std::uint8_t>> bytes_of_hex(std::string_view text) {
 std::string hash_of(std::span<const std::uint8_t> bytes) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
+  std::array<std::uint8_t, 8> digest{};
+  for (std::size_t i = 0; i < digest.size(); ++i) digest[i] = static_cast<std::uint8_t>(hash >> (56 - 8 * i));
+  return hex_of(digest);
 }
 
 // The whole file, up to `limit` bytes; nullopt when it cannot be read.
@@ -82,8 +87,10 @@ std::string picture_hash(const PictureFolders& folders, const PictureFile& pictu
 
 // The lines of a start text by their key: "picture NAME" for the pictures,
 // else the first word.
-std::map<std::string, std::string> lines_by_key(std::string_view text) {
-  std::map<std::string, std::string> lines;
+using KeyedLines = std::vector<std::pair<std::string, std::string>>;
+
+KeyedLines lines_by_key(std::string_view text) {
+  KeyedLines lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
@@ -91,14 +98,18 @@ std::map<std::string, std::string> lines_by_key(std::string_view text) {
     std::size_t split = line.find(' ');
     if (line.starts_with("picture ")) split = line.find(' ', split + 1);
     if (split == std::string_view::npos) continue;
-    lines[std::string(line.substr(0, split))] = std::string(line.substr(split + 1));
+    lines.emplace_back(std::string(line.substr(0, split)), std::string(line.substr(split + 1)));
   }
   return lines;
 }
 
-std::string value_of(const std::map<std::string, std::string>& lines, const std::string& key) {
-  const auto found = lines.find(key);
-  return found == lines.end() ? std::string() : found->second;
+// The value of the last line of that key (none: empty).
+std::string value_of(const KeyedLines& lines, const std::string& key) {
+  std::string value;
+  for (const auto& [line_key, line_value] : lines) {
+    if (line_key == key) value = line_value;
+  }
+  return value;
 }
 
 EarlyExit cannot_replay(const std::string& file, const std::string& why) {
@@ -115,8 +126,7 @@ std::optional<std::string> restore_start_round(const std::string& name, const st
          " was not here; it is made from the recording";
 }
 
-std::vector<std::string> differences(const std::map<std::string, std::string>& recorded,
-                                     const std::map<std::string, std::string>& here) {
+std::vector<std::string> differences(const KeyedLines& recorded, const KeyedLines& here) {
   std::vector<std::string> lines;
   if (value_of(recorded, "version") != value_of(here, "version")) {
     lines.push_back("roundedit: the recording was made by roundedit " + value_of(recorded, "version") +
@@ -165,7 +175,7 @@ std::variant<Replay, EarlyExit> ReadReplay(const StartOptions& options) {
   const auto recorded = lines_by_key(text.substr(0, inputs_at + 1));
   Replay replay{options, {bytes->begin() + static_cast<std::ptrdiff_t>(inputs_at + inputs_line.size()), bytes->end()}, {}};
   replay.options.replay.reset();
-  if (recorded.contains("round")) {
+  if (!value_of(recorded, "round").empty()) {
     replay.options.round = value_of(recorded, "round");
     if (auto made = restore_start_round(*replay.options.round, value_of(recorded, "round-bytes"))) {
       replay.differences.push_back(std::move(*made));

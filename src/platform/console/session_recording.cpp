@@ -36,6 +36,7 @@ class ForwardingBackend : public Backend {
     }
   }
   void set_reader_keys(const KeySet& keys) override { inner_->set_reader_keys(keys); }
+  void text_entry(bool on) override { inner_->text_entry(on); }
   void tone(unsigned freq_hz) override { inner_->tone(freq_hz); }
   void silence() override { inner_->silence(); }
   void wait(unsigned delay_ms) override { inner_->wait(delay_ms); }
