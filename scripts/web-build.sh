@@ -46,7 +46,8 @@ for file in "$browser"/roundedit.data; do [ ! -f "$file" ] || cp "$file" "$out/"
 # which the page defines); those of the page's scripts are shared between
 # them and stay. The scripts page.js needs before it, page.js and the parts
 # built on it are one script, in this order; any other script stands alone,
-# as index.html names it.
+# as index.html names it. Debian's terser finds its modules in
+# /usr/share/nodejs, also when it runs on a node from elsewhere.
 # minify OUT FILE... [OPTION...]
 minify() {
   local out=$1
