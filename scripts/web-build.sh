@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the editor as a static web site into OUTDIR (default build-web/site):
-# index.html at its top, the program as roundedit.js and roundedit.wasm, and
-# the bundled picture files in roundedit.data. The pictures are drawn by a
+# index.html at its top, the program as roundedit.js and roundedit.wasm (with
+# the bundled picture files in its memory). The pictures are drawn by a
 # native build of tools/make_pictures (build-web-native/, or the native build
 # folder named by ROUNDEDIT_NATIVE_BUILD), the program by Debian's emscripten
 # (build-web/). As root it installs what is missing.
@@ -39,7 +39,6 @@ for page in web/*.html; do
       -e '/^[[:space:]]*<!--/,/-->[[:space:]]*$/d' "$page" >"$out/${page#web/}"
 done
 cp "$browser"/roundedit.wasm "$out/"
-for file in "$browser"/roundedit.data; do [ ! -f "$file" ] || cp "$file" "$out/"; done
 
 # Every script minified by Debian's terser: the first visit's download has a
 # budget. emscripten's glue has its own names shortened too (all but Module,
