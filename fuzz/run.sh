@@ -26,10 +26,11 @@ trap 'rm -rf "$scratch"' EXIT
 export TMPDIR=$scratch
 
 # Inputs longer than these only take longer: a round file is read up to byte
-# 931 (but roundtool's import also takes the input as JSON, 11 KiB for a
-# whole round), a title up to byte 32000, and an editor run takes 4 KiB of
-# keys.
-declare -A max_len=([fuzz_round_file]=12288 [fuzz_pictures]=36000 [fuzz_editor]=4096)
+# 931 (but roundtool's import also takes the input as JSON: the export of a
+# round with every field three digits long is 12 806 bytes, and room is left
+# for indentation and other programs' keys), a title up to byte 32000, and
+# an editor run takes 4 KiB of keys.
+declare -A max_len=([fuzz_round_file]=20480 [fuzz_pictures]=36000 [fuzz_editor]=4096)
 # roundtool's show writes to standard output and the editor tells on
 # standard error why each run ended; libFuzzer keeps its own reports.
 declare -A extra=([fuzz_round_file]="-close_fd_mask=1" [fuzz_pictures]="" [fuzz_editor]="-close_fd_mask=2")

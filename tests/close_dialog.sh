@@ -36,6 +36,8 @@ readonly edit_keys=(2 Return 1 Return Right KP_0 KP_Enter 0 Return)
 # From the main menu: save under the name offered, then quit.
 readonly save_keys=(1 Return 2 Return Return 0 Return)
 readonly quit_keys=(0 Return 0 Return)
+# The titles at the main menu after the edit, and after its save.
+readonly unsaved_title='^roundedit - \*round\.1' saved_title='^roundedit - round\.1'
 
 # What a save of that round writes.
 printf '\001' >"$scratch/expected.round"
@@ -88,8 +90,14 @@ focus_editor() { timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; }
 
 still_running() { sleep 0.5 && kill -0 "$editor_pid" 2>/dev/null; }
 
+# The dialog of that title goes (5 s at most): its process ends, or it is
+# closed, and the server takes its window away in its own time.
 expect_dialog_gone() {
-  if "$probe" find "$1" 300 >/dev/null; then fail "$2: the dialog \"$1\" is still shown"; fi
+  for _ in $(seq 50); do
+    "$probe" find "$1" 0 >/dev/null || return 0
+    sleep 0.1
+  done
+  fail "$2: the dialog \"$1\" is still shown"
 }
 
 expect_round() {
@@ -182,7 +190,7 @@ done
 new_folder saved
 if start_editor; then
   type_keys "${edit_keys[@]}" "${save_keys[@]}"
-  sleep 0.3
+  await_title "$saved_title" || fail "the menu's save did not clear the title's mark"
   "$probe" close "$window"
   expect_exit_0 "close after the menu's save"
   expect_round round.1 "close after the menu's save"
@@ -195,14 +203,11 @@ if ! start_openbox; then
   echo "note: no window manager (openbox), Alt+F4 from full screen is not checked"
 elif start_editor; then
   type_keys "${edit_keys[@]}" F11
-  sleep 0.5
-  read_window_size
-  [ "$window_width" = "$kScreenWidth" ] || fail "F11 did not make the window full screen"
+  await_window_width "$kScreenWidth" || fail "F11 did not make the window full screen"
   type_keys alt+F4
   if answer_close_dialog "key Escape" "Alt+F4 in full screen"; then
     still_running || fail "Alt+F4 in full screen, Cancel: the editor ended"
-    read_window_size
-    [ "$window_width" = "$kScreenWidth" ] || fail "Cancel left full screen"
+    await_window_width "$kScreenWidth" || fail "Cancel left full screen"
     type_keys alt+F4
     if find_dialog "$kCloseTitle"; then
       import -window root "$scratch/front.png"
@@ -219,6 +224,25 @@ elif start_editor; then
       fail "Alt+F4 again in full screen: no dialog appeared"
     fi
   fi
+  # A window destroyed by another client under the window manager ends
+  # the editor every time, the round kept (it once waited for ever on the
+  # window's unmap); so does one destroyed while the close dialog is shown.
+  for run in $(seq 12) dialog; do
+    what="windowclose under openbox, run $run"
+    new_folder "openbox-windowclose-$run"
+    start_editor || continue
+    type_keys "${edit_keys[@]}"
+    await_title "$unsaved_title" || fail "$what: the edit did not mark the title"
+    if [ "$run" = dialog ]; then
+      "$probe" close "$window"
+      find_dialog "$kCloseTitle" || fail "$what: no dialog appeared"
+    fi
+    xdotool windowclose "$window" 2>/dev/null
+    await_exit
+    [ "$status" = 7 ] || fail "$what: exit status $status, expected 7 (124: it did not end)"
+    expect_round round.1.recovered "$what"
+    expect_dialog_gone "$kCloseTitle" "$what"
+  done
   kill "$openbox_pid" 2>/dev/null && wait "$openbox_pid" 2>/dev/null
   openbox_pid=""
 fi
@@ -235,8 +259,12 @@ for row in "${ends[@]}"; do
   new_folder "end-$how-$state"
   start_editor || continue
   type_keys "${edit_keys[@]}"
-  [ "$state" = saved ] && type_keys "${save_keys[@]}"
-  sleep 0.3
+  if [ "$state" = saved ]; then
+    type_keys "${save_keys[@]}"
+    await_title "$saved_title" || fail "$what: the menu's save did not clear the title's mark"
+  else
+    await_title "$unsaved_title" || fail "$what: the edit did not mark the title"
+  fi
   if [ "$how" = windowclose ]; then
     xdotool windowclose "$window" 2>/dev/null
   else
@@ -254,38 +282,70 @@ for row in "${ends[@]}"; do
   fi
 done
 
-# 7. A signal while the close dialog waits for its answer ends the program
-#    at once all the same, the round kept, the dialog gone with it.
-new_folder signal-in-dialog
-if start_editor; then
+# 7. A signal, or the window destroyed by another client, while the close
+#    dialog waits for its answer ends the program at once all the same, the
+#    round kept, the dialog gone with it.
+for how in TERM QUIT windowclose; do
+  what="$how in the close dialog"
+  new_folder "$how-in-dialog"
+  start_editor || continue
   type_keys "${edit_keys[@]}"
   "$probe" close "$window"
   if find_dialog "$kCloseTitle"; then
-    kill -s TERM "$editor_pid"
+    if [ "$how" = windowclose ]; then
+      xdotool windowclose "$window" 2>/dev/null
+    else
+      kill -s "$how" "$editor_pid"
+    fi
     await_exit
-    [ "$status" = 7 ] || fail "TERM in the close dialog: exit status $status, expected 7"
-    expect_round round.1.recovered "TERM in the close dialog"
+    [ "$status" = 7 ] || fail "$what: exit status $status, expected 7"
+    expect_round round.1.recovered "$what"
+    expect_no_file round.1.recovered.2 "$what"
     # SDL shows the dialog from a child process: it must not outlive the editor.
-    expect_dialog_gone "$kCloseTitle" "TERM in the close dialog"
+    expect_dialog_gone "$kCloseTitle" "$what"
   else
-    fail "TERM in the close dialog: no dialog appeared"
+    fail "$what: no dialog appeared"
   fi
-fi
+done
 
-# 8. The display lost: the X server ends under the editor. Last, since it
-#    takes the server away.
-new_folder lost-display
-if start_editor; then
+# 8. The display lost: the X server ends under the editor, which says so
+#    once, keeps an unsaved round in one recovery file (the dialog's copy of
+#    the program keeps none) and ends with 7, or with 2 when nothing was
+#    unsaved. Each case takes the server away and starts another.
+readonly losses=("unsaved|7" "close dialog|7" "saved|2")
+for row in "${losses[@]}"; do
+  state=${row%|*} expected=${row#*|}
+  what="lost display, $state"
+  [ -n "$xvfb_pid" ] || launch_xvfb "${kScreenWidth}x${kScreenHeight}"
+  new_folder "lost-display-${state// /-}"
+  start_editor || continue
   type_keys "${edit_keys[@]}"
-  sleep 0.3
+  await_title "$unsaved_title" || fail "$what: the edit did not mark the title"
+  case $state in
+    saved)
+      type_keys "${save_keys[@]}"
+      await_title "$saved_title" || fail "$what: the menu's save did not clear the title's mark"
+      ;;
+    "close dialog")
+      "$probe" close "$window"
+      find_dialog "$kCloseTitle" || fail "$what: no dialog appeared"
+      ;;
+  esac
   kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
   await_exit
-  [ "$status" = 7 ] || fail "lost display: exit status $status, expected 7: $(cat "$scratch/editor.err")"
-  expect_round round.1.recovered "lost display"
-  grep -qx "roundedit: the unsaved round is kept in \"$PWD/round.1.recovered\"" "$scratch/editor.err" ||
-    fail "lost display: the recovery file is not named on standard error"
-fi
+  [ "$status" = "$expected" ] || fail "$what: exit status $status, expected $expected: $(cat "$scratch/editor.err")"
+  lost_lines=$(grep -c "lost the connection to the display" "$scratch/editor.err")
+  [ "$lost_lines" = 1 ] || fail "$what: the lost connection told $lost_lines times"
+  if [ "$expected" = 7 ]; then
+    expect_round round.1.recovered "$what"
+    expect_no_file round.1.recovered.2 "$what"
+    grep -qx "roundedit: the unsaved round is kept in \"$PWD/round.1.recovered\"" "$scratch/editor.err" ||
+      fail "$what: the recovery file is not named on standard error"
+  else
+    expect_no_file round.1.recovered "$what"
+  fi
+done
 
 [ "$failures" -eq 0 ] && echo "close dialog test passed"
 [ "$failures" -eq 0 ]

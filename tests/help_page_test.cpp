@@ -32,6 +32,9 @@ const Context kContexts[] = {
     {"BridgeQuestion", kBackgroundEditor + select_slot(7) + "0", true},
     {"ItemEditor", kItemEditor + "6", true},
     {"ItemQuestion", kItemEditor + select_slot(3) + "0" + "1\r", true},
+    // The hero's one question answered: the item editor waits again, and
+    // F1 is the help page's there as before the question.
+    {"ItemEditorAfterAQuestion", kItemEditor + select_slot(1) + "0" + "1\r", true},
 };
 
 // Keys that would each do something in most of the contexts.

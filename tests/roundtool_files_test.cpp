@@ -6,6 +6,8 @@
 #ifdef ROUNDTOOL_BINARY
 
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -180,6 +182,72 @@ TEST(RoundtoolOutputs, ReplacingFollowsLinksAndKeepsTheMode) {
   }
 }
 
+// --force replaces: every writing command, given an output that is there
+// already, writes the same bytes a first run writes.
+TEST(RoundtoolOutputs, ForceReplacesTheOutputOfEveryWritingCommand) {
+  struct Writer {
+    std::vector<std::string> args;
+    std::string output;  // the file checked, below the folder
+  };
+  const std::vector<Writer> writers{
+      {{"export", "r", "-o", "out/o"}, "out/o"},
+      {{"import", "r.json", "-o", "out/o"}, "out/o"},
+      {{"render", "r", "-o", "out/o"}, "out/o"},
+      {{"pictures", "unpack", "-o", "out"}, "out/back.png"},
+      {{"pictures", "pack", "art", "-o", "out"}, "out/item.fnt"},
+      {{"mirror", "r", "-o", "out/o"}, "out/o"},
+      {{"shift", "r", "-o", "out/o", "--rows", "1"}, "out/o"},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.args.front() + " " + writer.args[1]);
+    const WorkDir dir;
+    dir.write("r", kRound);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+    ASSERT_EQ(run_tool(dir.path(), {"pictures", "unpack", "-o", "art"}).status, 0);
+    fs::create_directory(dir.file("out"));
+    ASSERT_EQ(run_tool(dir.path(), writer.args).status, 0);
+    const Bytes first = dir.read(writer.output);
+    dir.write(writer.output, Bytes{1, 2});
+    std::vector<std::string> forced = writer.args;
+    forced.push_back("--force");
+    const ToolRun run = run_tool(dir.path(), forced);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.read(writer.output), first);
+    EXPECT_FALSE(has_hidden_files(dir.path()));
+  }
+}
+
+// Standard output is a stream: whatever name leads to it, each writing
+// command writes its bytes there, after what the stream already holds (a
+// shell's >> log), without --force and without cutting the file.
+TEST(RoundtoolOutputs, StandardOutputIsWrittenAsAStreamAtItsOwnOffset) {
+  const std::vector<std::vector<std::string>> writers{
+      {"export", "r"}, {"import", "r.json"}, {"render", "r"}, {"mirror", "r"}, {"shift", "r", "--columns", "2"}};
+  for (const auto& writer : writers) {
+    const WorkDir dir;
+    dir.write("r", kRound);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+    std::vector<std::string> to_file = writer;
+    to_file.insert(to_file.end(), {"-o", "expected"});
+    ASSERT_EQ(run_tool(dir.path(), to_file).status, 0) << writer.front();
+    const std::string expected = e2e::read_text(dir.file("expected"));
+    for (const std::string name : {"-", "/dev/stdout", "/dev/fd/1", "log.txt", "./log.txt"}) {
+      SCOPED_TRACE(writer.front() + " -o " + name);
+      dir.write("log.txt", Bytes{'b', 'e', 'f', 'o', 'r', 'e', '\n'});
+      std::vector<std::string> args = writer;
+      args.insert(args.end(), {"-o", name});
+      e2e::ToolStreams appending;
+      appending.stdout_to = dir.file("log.txt");
+      appending.stdout_appends = true;
+      const ToolRun run = run_tool(dir.path(), args, appending);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(e2e::read_text(dir.file("log.txt")), "before\n" + expected);
+      EXPECT_FALSE(has_hidden_files(dir.path()));
+    }
+  }
+}
+
 // ----- writes that fail -----
 
 TEST(RoundtoolOutputs, AFailedWriteToStandardOutputIsToldOnOneLine) {
@@ -226,6 +294,44 @@ TEST(RoundtoolOutputs, AnInterruptedBatchLeavesNoTemporaryFile) {
         EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND") << entry.path();
       }
     }
+  }
+}
+
+// A signal that comes while a save runs takes effect once the save has
+// ended: the round is whole, no temporary file stays, and the tool ends
+// with the signal's usual status. The save is held at its fsync (strace
+// delays the call) on a disk without unnamed files, so its temporary name
+// shows the moment.
+TEST(RoundtoolOutputs, ASignalDuringASaveEndsTheToolAfterIt) {
+  if (!e2e::strace_can_trace()) GTEST_SKIP() << "strace is not installed or may not trace here";
+  if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "already under a checker";
+  const WorkDir dir;
+  dir.write("r", kRound);
+  ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal_number);
+    dir.write("round.1", Bytes{1, 2, 3});
+    ::setenv("ROUNDEDIT_TEST_WRAPPER",
+             "/usr/bin/strace -D -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000", 1);
+    ::setenv("LD_PRELOAD", ROUNDEDIT_NO_TMPFILE_SHIM, 1);
+    const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+    const std::string kept_options = sanitizer_options ? sanitizer_options : "";
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the shim before a sanitizer's runtime
+    std::optional<e2e::LiveTool> tool(std::in_place, dir.path(),
+                                      std::vector<std::string>{"import", "r.json", "-o", "round.1", "--force"});
+    ::unsetenv("ROUNDEDIT_TEST_WRAPPER");
+    ::unsetenv("LD_PRELOAD");
+    if (sanitizer_options) ::setenv("ASAN_OPTIONS", kept_options.c_str(), 1);
+    else ::unsetenv("ASAN_OPTIONS");
+    bool saving = false;
+    for (int i = 0; i < 1000 && !saving; ++i) {
+      saving = has_hidden_files(dir.path());
+      if (!saving) ::usleep(10'000);
+    }
+    EXPECT_TRUE(saving) << "the save never began";
+    EXPECT_EQ(tool->stop(signal_number), 128 + signal_number);
+    EXPECT_EQ(dir.read("round.1"), kRound);
+    EXPECT_FALSE(has_hidden_files(dir.path()));
   }
 }
 
@@ -432,6 +538,101 @@ std::string json_with(const std::string& value, const std::string& extra = "") {
     text += "]";
   }
   return text + "]}";
+}
+
+// The tool run with standard input from `input`; its status, standard
+// error and peak memory (resident, in KiB).
+struct MeasuredRun {
+  int status = -1;
+  std::string err;
+  long peak_kib = 0;
+};
+
+MeasuredRun run_measured(const WorkDir& dir, const std::vector<std::string>& args, const fs::path& input) {
+  std::vector<std::string> words{ROUNDTOOL_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const fs::path err = dir.file("measured.err");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int in = ::open(input.c_str(), O_RDONLY);
+    const int out = ::open("/dev/null", O_WRONLY);
+    const int error = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || error < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(error, 2) < 0 ||
+        ::chdir(dir.path().c_str()) != 0) {
+      ::_exit(126);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int wait_status = 0;
+  struct rusage usage {};
+  ::wait4(child, &wait_status, 0, &usage);
+  return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, e2e::read_text(err), usage.ru_maxrss};
+}
+
+std::string many_keys(std::size_t bytes) {
+  std::string text = "{\"k0\":0";
+  for (int k = 1; text.size() + 16 < bytes; ++k) text += ",\"k" + std::to_string(k) + "\":0";
+  return text + "}";
+}
+
+// Inputs within the size limit that would take far more memory than their
+// bytes as a document: each is refused where it goes wrong, naming the
+// place, and the tool's peak memory stays below 32 MiB.
+TEST(RoundtoolJson, HostileDocumentsAreRefusedEarlyInLittleMemory) {
+  if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "a checker's own memory would be measured";
+  constexpr std::size_t kBytes = 4 << 20;
+  auto repeated = [](const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() + piece.size() <= bytes) text += piece;
+    return text;
+  };
+  // Each text made only when its case runs: the peak memory of a child
+  // counts its parent's at the fork, which must stay small.
+  struct Hostile {
+    const char* what;
+    std::function<std::string()> text;
+    std::string message;
+  };
+  const std::string deeper = ": arrays and objects nested deeper than ";
+  const std::vector<Hostile> hostile{
+      {"nested arrays", [&] { return std::string(kBytes / 2, '[') + std::string(kBytes / 2, ']'); },
+       "[0][0][0][0][0]" + deeper + "a round's document has them"},
+      {"nested arrays, never closed", [&] { return std::string(kBytes, '['); },
+       "[0][0][0][0][0]" + deeper + "a round's document has them"},
+      {"nested objects", [&] { return repeated("{\"a\":", kBytes - 1) + "0"; },
+       "a.a.a.a.a" + deeper + "a round's document has them"},
+      {"a long flat array", [&] { return "[" + repeated("0,", kBytes - 3) + "0]"; },
+       "the document: more than the 20000 values and keys a round's document may hold"},
+      {"rows of empty arrays", [&] { return "{\"rows\":[" + repeated("[],", kBytes - 20) + "[]]}"; },
+       "rows: more than the 20000 values and keys a round's document may hold"},
+      // A map of Tiled may nest deeper and hold more, within limits too.
+      {"a map's deep layers", [&] { return "{\"layers\":" + std::string(kBytes - 12, '[') + "}"; },
+       "layers[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]" + deeper + "a map's document has them"},
+      {"a map's long layers", [&] { return "{\"layers\":[" + repeated("0,", kBytes - 16) + "0]}"; },
+       "layers: more than the 100000 values and keys a map's document may hold"},
+      {"many keys", [&] { return many_keys(kBytes); },
+       "the document: more than the 20000 values and keys a round's document may hold"},
+  };
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  for (const Hostile& input : hostile) {
+    SCOPED_TRACE(input.what);
+    {
+      const std::string text = input.text();
+      ASSERT_LE(text.size(), kBytes);
+      std::ofstream(dir.file("hostile.json"), std::ios::binary) << text;
+    }
+    const MeasuredRun run = run_measured(dir, {"import", "-", "-o", "target"}, dir.file("hostile.json"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "roundtool: -: " + input.message + "\n");
+#ifndef __SANITIZE_ADDRESS__  // its shadow memory would count
+    EXPECT_LT(run.peak_kib, 32 * 1024);
+#endif
+    EXPECT_FALSE(fs::exists(dir.file("target")));
+  }
 }
 
 TEST(RoundtoolJson, EachBoundaryOfAFieldAndNumbersAsWritten) {

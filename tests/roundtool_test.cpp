@@ -531,6 +531,22 @@ TEST(RoundtoolJson, RoundTripsEveryByteValue) {
   EXPECT_EQ(dir.read("again"), dir.read("r"));
 }
 
+// The fuzz target of round files takes its inputs as JSON too: its length
+// limit must let a whole export through, the longest one (every field three
+// digits long) included, or the seeds of whole rounds are cut.
+TEST(RoundtoolJson, FuzzInputsHoldTheLongestExport) {
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  dir.write("r", Bytes(rounds::kRoundFileBytes, 255));
+  ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+  const std::size_t longest = dir.read("r.json").size();
+  std::ifstream script(std::string(ROUNDEDIT_SOURCE_DIR) + "/fuzz/run.sh");
+  const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+  const std::string key = "[fuzz_round_file]=";
+  const std::size_t at = text.find(key);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_GE(std::stoul(text.substr(at + key.size())), longest);
+}
+
 TEST(RoundtoolJson, DocumentShape) {
   const WorkDir dir(WorkDir::Pictures::kNone);
   RoundData round{};
@@ -598,7 +614,8 @@ TEST(RoundtoolJson, ImportRefusesAndNamesThePlace) {
   deep.replace(deep.find(first_cell), first_cell.size(), std::string(1000000, '[') + std::string(1000000, ']'));
   const ToolRun nested = run_tool(dir.path(), {"import", "-", "-o", "target", "--force"}, deep);
   EXPECT_EQ(nested.status, 2);
-  EXPECT_TRUE(one_error_line(nested, "-: rows[0][0]: an array is not an object of seven fields"));
+  EXPECT_TRUE(one_error_line(
+      nested, "-: rows[0][0][0][0]: arrays and objects nested deeper than a round's document has them"));
 
   // Unknown keys are left for other programs.
   nlohmann::json annotated = valid;
@@ -613,11 +630,16 @@ TEST(RoundtoolJson, ImportOfNoJsonOrNoFile) {
   std::mt19937 random(5);
   std::string junk(3000, '\0');
   for (char& byte : junk) byte = static_cast<char>(random());
-  for (const std::string& text : {std::string("{\"rows\": ["), junk, std::string(100000, '[')}) {
+  const std::vector<std::pair<std::string, std::string>> inputs{
+      {"{\"rows\": [", "not JSON: "},
+      {junk, "not JSON: "},
+      // Refused where it nests too deep, before its end shows it is no JSON.
+      {std::string(100000, '['), "[0][0][0][0][0]: arrays and objects nested deeper"}};
+  for (const auto& [text, refusal] : inputs) {
     dir.write("in.json", Bytes(text.begin(), text.end()));
     const ToolRun run = run_tool(dir.path(), {"import", "in.json", "-o", "out"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.starts_with("roundtool: in.json: not JSON: ")) << run.err;
+    EXPECT_TRUE(run.err.starts_with("roundtool: in.json: " + refusal)) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
     EXPECT_FALSE(dir.exists("out"));
   }

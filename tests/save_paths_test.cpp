@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -535,16 +536,128 @@ INSTANTIATE_TEST_SUITE_P(SavePaths, WithoutUnnamedFiles,
                            return fault.empty() ? std::string("Saved") : fault.substr(0, fault.find(':'));
                          });
 
+// A round larger than the file size limit (ulimit -f): the save fails as
+// on a full disk, with the write error, instead of the editor being ended
+// by SIGXFSZ; the old round stays whole on either path, and the editor
+// goes on (to the end of its keys). The limit lets the log be written.
+TEST(SavePaths, FileSizeLimitGivesTheWriteErrorAndTheEditorGoesOn) {
+  if (::access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "needs prlimit";
+  const e2e::Bytes small(400, 3);
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "in place" : "replace");
+    e2e::WorkDir dir;
+    dir.write("round.1", small);
+    if (in_place) fs::create_hard_link(dir.file("round.1"), dir.file("twin"));
+    e2e::Run run;
+    {
+      const ScopedWrapper limited("/usr/bin/prlimit --fsize=900");
+      run = save(dir, "round.1", true);
+    }
+    EXPECT_EQ(run.status, 3) << "ended by signal " << run.status - 128;
+    EXPECT_EQ(round_keys::sound_events(run.log), round_keys::beeps(2)) << "the question and the error";
+    EXPECT_EQ(dir.read("round.1"), small);
+    EXPECT_EQ(entries(dir.path()), with_pictures(in_place ? std::set<std::string>{"round.1", "twin"}
+                                                          : std::set<std::string>{"round.1"}));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Access: a replace gives the new file exactly what the old one allowed.
+
+bool run_quietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// A folder whose default ACL lets another user write every new file in it.
+class UnderADefaultAcl : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(dir_.file("shared"));
+    if (!run_quietly("setfacl -d -m u:nobody:rw " + dir_.file("shared").string())) {
+      GTEST_SKIP() << "setfacl is not installed, or this file system has no ACLs";
+    }
+  }
+  e2e::WorkDir dir_;
+};
+
+// A round that had no ACL gets none from the folder: the user who could
+// only read it cannot write it after the save.
+TEST_F(UnderADefaultAcl, ReplacedRoundWithoutAnAclGetsNone) {
+  dir_.write("shared/round.1", kOld);
+  ::removexattr(dir_.file("shared/round.1").c_str(), "system.posix_acl_access");  // a file from before the ACL
+  ::chmod(dir_.file("shared/round.1").c_str(), 0644);
+  const e2e::Run run = save(dir_, "shared/round.1", true);
+  EXPECT_TRUE(saved_quietly(run, true));
+  EXPECT_EQ(dir_.read("shared/round.1"), kNew);
+  EXPECT_EQ(xattr_of(dir_.file("shared/round.1"), "system.posix_acl_access"), "");
+  EXPECT_EQ(stat_of(dir_.file("shared/round.1")).st_mode & 07777, 0644u);
+}
+
+// A round with an ACL of its own keeps it, entry for entry.
+TEST_F(UnderADefaultAcl, ReplacedRoundKeepsItsOwnAcl) {
+  dir_.write("shared/round.1", kOld);
+  const fs::path round = dir_.file("shared/round.1");
+  ASSERT_TRUE(run_quietly("setfacl -b " + round.string() + " && setfacl -m u:daemon:r,g::r,o::- " + round.string()));
+  const std::string acl = xattr_of(round, "system.posix_acl_access");
+  const mode_t mode = stat_of(round).st_mode & 07777;
+  ASSERT_NE(acl, "");
+  const e2e::Run run = save(dir_, "shared/round.1", true);
+  EXPECT_TRUE(saved_quietly(run, true));
+  EXPECT_EQ(dir_.read("shared/round.1"), kNew);
+  EXPECT_EQ(xattr_of(round, "system.posix_acl_access"), acl);
+  EXPECT_EQ(stat_of(round).st_mode & 07777, mode);
+}
+
+// A new name takes what the folder gives any new file, as one made by
+// another program there.
+TEST_F(UnderADefaultAcl, NewNameTakesTheFolderDefault) {
+  const fs::path reference = dir_.file("shared/made.by.another");
+  ::close(::open(reference.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+  const e2e::Run run = save(dir_, "shared/round.1", false);
+  EXPECT_TRUE(saved_quietly(run, false));
+  EXPECT_EQ(dir_.read("shared/round.1"), kNew);
+  const fs::path round = dir_.file("shared/round.1");
+  EXPECT_NE(xattr_of(round, "system.posix_acl_access"), "");
+  EXPECT_EQ(xattr_of(round, "system.posix_acl_access"), xattr_of(reference, "system.posix_acl_access"));
+  EXPECT_EQ(stat_of(round).st_mode & 07777, stat_of(reference).st_mode & 07777);
+}
+
+// A round bind-mounted over its name cannot be renamed over; it is
+// written in place, and a failure there keeps its old bytes.
+TEST(SavePaths, BindMountedRoundIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to bind-mount a file";
+  for (const char* fault : {"", "sync"}) {
+    SCOPED_TRACE(*fault ? fault : "no fault");
+    e2e::WorkDir dir;
+    dir.write("elsewhere", kOld);
+    dir.write("round.1", e2e::Bytes{});
+    if (!run_quietly("mount --bind " + dir.file("elsewhere").string() + " " + dir.file("round.1").string())) {
+      GTEST_SKIP() << "mount --bind is not allowed here";
+    }
+    const e2e::Run run = save(dir, "round.1", true, {{"ROUNDEDIT_FILE_FAULT", fault}});
+    run_quietly("umount " + dir.file("round.1").string());
+    if (*fault) {
+      EXPECT_EQ(message_on(run, 224), kWriteError);
+      EXPECT_EQ(dir.read("elsewhere"), kOld);
+    } else {
+      EXPECT_TRUE(saved_quietly(run, true)) << message_on(run, 224);
+      EXPECT_EQ(dir.read("elsewhere"), kNew);
+    }
+    EXPECT_EQ(entries(dir.path()), with_pictures({"round.1", "elsewhere"}));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Temporary files of a killed save.
 
+// The temporary names of a target are its prefix and a slot number: a
+// save passes over a slot that a live save holds (locked) and takes over
+// one that a killed save left, never touching another target's.
 TEST(SavePaths, NextSaveRemovesWhatAKilledSaveOfTheNameLeft) {
   e2e::WorkDir dir;
   dir.write("round.1", kOld);
   const std::string prefix = platform::posix_save::temp_prefix("round.1");
-  const std::string stale = prefix + "killedaa";
-  const std::string live = prefix + "livebbbb";     // another save still writing
-  const std::string other = platform::posix_save::temp_prefix("other.1") + "killedcc";
+  const std::string live = prefix + "0";  // another save still writing
+  const std::string stale = prefix + "1";
+  const std::string other = platform::posix_save::temp_prefix("other.1") + "0";
   for (const std::string& name : {stale, live, other}) dir.write(name, kOld);
   const int live_fd = ::open(dir.file(live).c_str(), O_RDONLY);
   ASSERT_EQ(::flock(live_fd, LOCK_EX), 0);
@@ -554,7 +667,36 @@ TEST(SavePaths, NextSaveRemovesWhatAKilledSaveOfTheNameLeft) {
   EXPECT_TRUE(saved_quietly(run, true));
   EXPECT_EQ(dir.read("round.1"), kNew);
   EXPECT_EQ(entries(dir.path()), with_pictures({"round.1", live, other}));
-  EXPECT_LE(prefix.size() + 8, 36u);
+  EXPECT_LE(prefix.size() + 2, 36u);
+}
+
+// Six editors save one round as fast as they can on a disk without unnamed
+// temporary files, where each new file has its name from the start: no
+// save takes another's file for a stale one, so every save goes through
+// (each asks its replace question, and no save reports a write error).
+TEST(SavePaths, SixEditorsSavingOneNameAllSucceed) {
+  if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "already under a checker";
+  constexpr int kEditors = 6;
+  constexpr int kSaves = 60;
+  e2e::WorkDir dir;
+  dir.write("round.1", kOld);
+  dir.write("new.rnd", kNew);
+  std::string keys = kFileMenu + kLoad + name_field("new.rnd");
+  for (int i = 0; i < kSaves; ++i) keys += kSave + name_field("round.1") + "1\r";
+  std::ofstream(dir.file("keys"), std::ios::binary) << keys;
+  std::string command = "cd " + dir.path().string() + " && export ROUNDEDIT_VIDEO=headless LD_PRELOAD=" +
+                        ROUNDEDIT_NO_TMPFILE_SHIM + " ASAN_OPTIONS=verify_asan_link_order=0 && for i in";
+  for (int i = 0; i < kEditors; ++i) command += " " + std::to_string(i);
+  command += "; do ROUNDEDIT_LOG=log.$i " ROUNDEDIT_BINARY " <keys >/dev/null 2>&1 & done; wait";
+  ASSERT_EQ(std::system(("bash -c '" + command + "'").c_str()), 0);
+  for (int i = 0; i < kEditors; ++i) {
+    std::ifstream in(dir.file("log." + std::to_string(i)));
+    std::vector<std::string> log;
+    for (std::string line; std::getline(in, line);) log.push_back(line);
+    EXPECT_EQ(round_keys::sound_events(log), round_keys::beeps(kSaves)) << "editor " << i;
+  }
+  EXPECT_EQ(dir.read("round.1"), kNew);
+  for (const std::string& name : entries(dir.path())) EXPECT_FALSE(name.starts_with(".roundedit-")) << name;
 }
 
 // ---------------------------------------------------------------------------
@@ -580,6 +722,15 @@ TEST(SavePaths, PlantedLinkInAStickyFolderIsNotFollowed) {
   EXPECT_TRUE(fs::is_symlink(dir.file("shared/round.1")));
 }
 
+// The save of round.1 (new.rnd loaded, the question answered) by the user
+// `uid` (its own group, no others), who is given the folder.
+e2e::Run save_as_user(const e2e::WorkDir& dir, uid_t uid) {
+  ::chown(dir.path().c_str(), uid, uid);
+  const std::string id = std::to_string(uid);
+  const ScopedWrapper as_user("/usr/bin/setpriv --reuid=" + id + " --regid=" + id + " --clear-groups");
+  return e2e::run_editor(dir, save_keys("round.1", true));
+}
+
 // A saver that is not root cannot give a new file another group: a round
 // of its own in a group it is not in is written in place, keeping it.
 TEST(SavePaths, FileWhoseGroupTheSaverCannotKeepIsWrittenInPlace) {
@@ -588,13 +739,8 @@ TEST(SavePaths, FileWhoseGroupTheSaverCannotKeepIsWrittenInPlace) {
   dir.write("new.rnd", kNew);
   dir.write("round.1", kOld);
   ::chown(dir.file("round.1").c_str(), 4321, 0);
-  ::chown(dir.path().c_str(), 4321, 4321);
   const ino_t inode = stat_of(dir.file("round.1")).st_ino;
-  e2e::Run run;
-  {
-    const ScopedWrapper as_other_user("/usr/bin/setpriv --reuid=4321 --regid=4321 --clear-groups");
-    run = e2e::run_editor(dir, save_keys("round.1", true));
-  }
+  const e2e::Run run = save_as_user(dir, 4321);
   // The log and screen cannot be written by that user: the file tells.
   EXPECT_EQ(run.status, 3) << run.error_text;
   EXPECT_EQ(dir.read("round.1"), kNew);
@@ -639,6 +785,26 @@ std::function<bool(const Call&)> call_on(const std::string& name, int fd) {
   return [name, fd](const Call& c) { return c.name == name && first_argument(c) == fd; };
 }
 
+// A round its owner may write but not read (mode 0200), hard-linked so
+// that it is written in place: a saver that is not root cannot open it to
+// read and write, and opens it to write alone.
+TEST(SavePaths, WriteOnlyRoundOfASaverWhoIsNotRootIsWrittenInPlace) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
+  e2e::WorkDir dir;
+  dir.write("new.rnd", kNew);
+  dir.write("round.1", kOld);
+  fs::create_hard_link(dir.file("round.1"), dir.file("twin"));
+  ::chown(dir.file("round.1").c_str(), 65534, 65534);
+  ::chmod(dir.file("round.1").c_str(), 0200);
+  const ino_t inode = stat_of(dir.file("round.1")).st_ino;
+  const e2e::Run run = save_as_user(dir, 65534);
+  EXPECT_EQ(run.status, 3) << run.error_text;
+  EXPECT_EQ(dir.read("round.1"), kNew);
+  EXPECT_EQ(stat_of(dir.file("round.1")).st_ino, inode);
+  EXPECT_EQ(stat_of(dir.file("round.1")).st_mode & 07777, 0200u);
+  EXPECT_EQ(dir.read("twin"), kNew);
+}
+
 int count_calls(const std::vector<Call>& calls, const std::string& name) {
   return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.name == name; }));
 }
@@ -651,14 +817,15 @@ class Durability : public testing::Test {
   }
   // The system calls of a save of round.1, from the opening of the file
   // or folder it writes on.
-  std::vector<Call> traced_save(bool in_place) {
-    dir_.write("round.1", kOld);
+  std::vector<Call> traced_save(bool in_place, const e2e::Bytes& old = kOld) {
+    dir_.write("round.1", old);
     if (in_place) fs::create_hard_link(dir_.file("round.1"), dir_.file("twin"));
     const fs::path trace = dir_.file("trace");
     {
       const ScopedWrapper traced(
           "/usr/bin/strace -o " + trace.string() +
-          " -e trace=openat,write,pwrite64,fsync,fdatasync,ftruncate,rename,renameat,renameat2,linkat");
+          " -e trace=openat,write,pwrite64,fsync,fdatasync,ftruncate,rename,renameat,renameat2,linkat,"
+          "getdents64");
       const e2e::Run run = save(dir_, "round.1", true);
       EXPECT_TRUE(saved_quietly(run, true));
     }
@@ -692,6 +859,9 @@ TEST_F(Durability, ReplaceSyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
   EXPECT_LT(synced, rename) << "the new bytes are not synced before the rename";
   EXPECT_GT(find_call(calls, rename, call_on("fsync", folder)), rename) << "the folder is not synced after it";
   EXPECT_EQ(count_calls(calls, "fsync") + count_calls(calls, "fdatasync"), 2);
+  // The save looks up its own temporary names only: a folder of any size
+  // costs it the same.
+  EXPECT_EQ(count_calls(calls, "getdents64"), 0) << "the save read the folder";
 }
 
 TEST_F(Durability, InPlaceSyncsTheBytesBeforeTheCut) {
@@ -708,6 +878,50 @@ TEST_F(Durability, InPlaceSyncsTheBytesBeforeTheCut) {
   EXPECT_EQ(count_calls(calls, "rename") + count_calls(calls, "renameat") + count_calls(calls, "renameat2"), 0);
   // The file kept its length, so the one sync before the cut was enough.
   EXPECT_EQ(count_calls(calls, "fsync") + count_calls(calls, "fdatasync"), 1);
+}
+
+// A recovery copy is often followed by the end of the whole session: its
+// bytes are synced, and then its folder, so that its name is on the disk.
+TEST_F(Durability, RecoveryCopySyncsItsBytesAndThenItsFolder) {
+  const fs::path trace = dir_.file("trace");
+  {
+    // -D: the editor is the process the test signals, strace its grandchild.
+    const ScopedWrapper traced("/usr/bin/strace -D -o " + trace.string() + " -e trace=openat,write,fsync,fdatasync");
+    // A leak checker cannot stop a traced process to look.
+    e2e::LiveRun live(dir_, {{"ASAN_OPTIONS", "detect_leaks=0"}});
+    ASSERT_TRUE(live.wait_for_log("numlock on"));
+    live.send("2\r1\r" + e2e::right_arrow() + "0\r0\r" + kFileMenu + kLoad + name_field("missing.1"));
+    ASSERT_TRUE(live.wait_for_log("nosound"));
+    live.signal(SIGTERM);
+    EXPECT_EQ(live.finish().status, 7);
+  }
+  const std::vector<Call> calls = traced_calls(trace);
+  const int copy_open = find_call(calls, 0, [](const Call& c) {
+    return c.name == "openat" && c.arguments.find("missing.1.recovered") != std::string::npos;
+  });
+  ASSERT_GE(copy_open, 0) << "no recovery file";
+  const int copy = static_cast<int>(calls[static_cast<std::size_t>(copy_open)].result);
+  const int synced = find_call(calls, copy_open, call_on("fsync", copy));
+  ASSERT_GT(synced, copy_open) << "the copy's bytes are not synced";
+  const int folder_open = find_call(calls, synced, [](const Call& c) {
+    return c.name == "openat" && c.arguments.find("O_DIRECTORY") != std::string::npos;
+  });
+  ASSERT_GT(folder_open, synced) << "the folder is not opened after the copy";
+  const int folder = static_cast<int>(calls[static_cast<std::size_t>(folder_open)].result);
+  EXPECT_GT(find_call(calls, folder_open, call_on("fsync", folder)), folder_open) << "the folder is not synced";
+  EXPECT_EQ(dir_.read("missing.1.recovered").size(), 931u);
+}
+
+// A longer file is cut shorter: the cut is synced too, so that after a
+// crash the file is not the new bytes followed by the old tail.
+TEST_F(Durability, InPlaceCutThatShrinksTheFileIsSynced) {
+  const std::vector<Call> calls = traced_save(true, e2e::Bytes(2000, 9));
+  ASSERT_FALSE(calls.empty());
+  const int file = static_cast<int>(calls.front().result);
+  const int cut = find_call(calls, 0, call_on("ftruncate", file));
+  ASSERT_GE(cut, 0) << "the file is not cut";
+  EXPECT_GT(find_call(calls, cut, call_on("fsync", file)), cut) << "the cut is not synced";
+  EXPECT_EQ(dir_.read("round.1").size(), 931u);
 }
 
 }  // namespace

@@ -241,6 +241,21 @@ TEST(Shell, PictureThatIsNoRegularFileIsNamedAsSuch) {
   }
 }
 
+// A link named title in the current folder that leads nowhere is the
+// user's own entry: the program ends with status 1 naming the current
+// folder alone, rather than reading the installed title past it.
+TEST(Shell, DanglingTitleLinkIsNotPassedOver) {
+  namespace fs = std::filesystem;
+  e2e::WorkDir dir;
+  fs::remove(dir.file("title"));
+  fs::create_symlink("no-such-picture", dir.file("title"));
+  const e2e::Run run = e2e::run_editor(dir, e2e::quit_keys());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.log, kMissingPictureLog);
+  EXPECT_EQ(run.error_text, "roundedit: cannot read the picture file \"title\": it is missing or empty (looked in \"" +
+                                fs::canonical(dir.path()).string() + "\")\n");
+}
+
 TEST(Shell, TitleReadsOnlyItsFirst32000Bytes) {
   struct Case {
     const char* what;

@@ -10,12 +10,14 @@
 #include <functional>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files/recovery_copy.h"
 #include "support/harness.h"
 #include "support/round_keys.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -219,6 +221,60 @@ TEST(RecoveryFile, LineQuotesANameThatHoldsControlCharacters) {
   EXPECT_EQ(run.error_text, "roundedit: the unsaved round is kept in \"" + dir.path().string() +
                                 "/a\\nroundedit: fake\\t\\\"line\\\".recovered\"\n");
   EXPECT_EQ(dir.read(name + ".recovered"), round_with_road());
+}
+
+// Runs `body` in `folder` with XDG_STATE_HOME set to `state`, putting
+// both back after.
+void in_folder_with_state(const fs::path& folder, const fs::path& state, const std::function<void()>& body) {
+  const fs::path before = fs::current_path();
+  const char* old_state = std::getenv("XDG_STATE_HOME");
+  const std::optional<std::string> kept_state = old_state ? std::optional<std::string>(old_state) : std::nullopt;
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  fs::current_path(folder);
+  body();
+  fs::current_path(before);
+  if (kept_state) ::setenv("XDG_STATE_HOME", kept_state->c_str(), 1);
+  else ::unsetenv("XDG_STATE_HOME");
+}
+
+// The numbers go up to 999 in the working folder; past them the copy goes
+// to the state folder.
+TEST(RecoveryFile, TakesNumbersUpTo999ThenTheStateFolder) {
+  const e2e::WorkDir dir(e2e::WorkDir::Pictures::kNone);
+  const e2e::WorkDir state(e2e::WorkDir::Pictures::kNone);
+  const Bytes bytes = round_keys::random_round(4);
+  dir.write("round.1.recovered", {});
+  for (int n = 2; n <= 998; ++n) dir.write("round.1.recovered." + std::to_string(n), {});
+  in_folder_with_state(dir.path(), state.path(), [&] {
+    const platform::RecoveryCopy last = platform::keep_recovery_copy(bytes, "round.1");
+    EXPECT_TRUE(last.kept) << last.failure;
+    EXPECT_EQ(last.path, (dir.path() / "round.1.recovered.999").string());
+    const platform::RecoveryCopy past = platform::keep_recovery_copy(bytes, "round.1");
+    EXPECT_TRUE(past.kept) << past.failure;
+    EXPECT_EQ(past.path, (state.path() / "roundedit" / "round.1.recovered").string());
+  });
+  EXPECT_EQ(dir.read("round.1.recovered.999"), bytes);
+  EXPECT_FALSE(fs::exists(dir.file("round.1.recovered.1000")));
+}
+
+// A working folder on a full disk takes the name but not the bytes: the
+// partial copy is removed again, and the whole one goes to the state
+// folder.
+TEST(RecoveryFile, FullWorkingFolderLeavesNoPartialCopy) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
+  const e2e::WorkDir dir(e2e::WorkDir::Pictures::kNone);
+  const e2e::WorkDir state(e2e::WorkDir::Pictures::kNone);
+  const e2e::SmallDisk disk(dir.file("disk"));
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  disk.fill();
+  const Bytes bytes = round_keys::random_round(5);
+  in_folder_with_state(dir.file("disk"), state.path(), [&] {
+    const platform::RecoveryCopy copy = platform::keep_recovery_copy(bytes, "round.1");
+    EXPECT_TRUE(copy.kept) << copy.failure;
+    EXPECT_EQ(copy.path, (state.path() / "roundedit" / "round.1.recovered").string());
+  });
+  EXPECT_FALSE(fs::exists(dir.file("disk/round.1.recovered")));
+  EXPECT_EQ(state.read("roundedit/round.1.recovered"), bytes);
 }
 
 // The copy is named after the last part of the current name, whatever

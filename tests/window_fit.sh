@@ -106,11 +106,17 @@ headless_screen "$scratch/expected.pbm"
 if start_openbox; then
   cd "$scratch/work" || exit 1
   if start_editor; then
-    read_window_size
+    await_window_width 1280
     [ "${window_width}x$window_height" = 1280x800 ] ||
       fail "under openbox: the window opened at ${window_width}x$window_height, not 1280x800"
-    read -r frame_left frame_right frame_top frame_bottom < <(timeout 5 xprop -id "$window" \
-      _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+    # The window manager frames the window in its own time: its extents
+    # are awaited, then the place read.
+    for _ in $(seq 100); do
+      read -r frame_left frame_right frame_top frame_bottom < <(timeout 5 xprop -id "$window" \
+        _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+      [ -n "${frame_bottom:-}" ] && break
+      sleep 0.1
+    done
     read_window_place
     if [ -z "${frame_bottom:-}" ]; then
       fail "under openbox: the window has no _NET_FRAME_EXTENTS"

@@ -23,6 +23,16 @@ start_xvfb 1600x1200
 # shellcheck source=support/gestures.sh
 source "$(dirname "$0")/support/gestures.sh"
 
+# The last screen pixel of a cell's tile line, its rightmost column.
+last_cell_point() { echo $((16 + 32 * $2 + 31)) $((18 + 56 * $1 + 4)); }
+# A click on the last window pixel of a screen pixel (its bottom right at
+# the window's scale): it still maps into that screen pixel.
+click_last_window_pixel() {
+  timeout 5 xdotool mousemove --window "$window" $((left + scale * $1 + scale - 1)) \
+    $((top + scale * $2 + scale - 1))
+  timeout 5 xdotool click 1
+  sleep "$kApart_s"
+}
 double_click() {
   move_to "$@"
   timeout 5 xdotool click --repeat 2 --delay 80 1
@@ -47,6 +57,9 @@ if start_editor; then
   step "a click on slot 3" '\000M\000M\000M' click $(slot_point 3)
   step "a click on a cell" '2266666' click $(cell_point 2 5)
   expect_title "roundedit - round.1 - background editor - slot 3 GILL (road) - row 2, column 5$empty_cell"
+  step "a click on the last window pixel of a cell" '26' click_last_window_pixel $(last_cell_point 3 6)
+  expect_title "roundedit - round.1 - background editor - slot 3 GILL (road) - row 3, column 6$empty_cell"
+  step "a click back on the cell before" '84' click $(cell_point 2 5)
   step "a double click on the frame's cell" '0' double_click $(cell_point 2 5)
   expect_title "roundedit - *round.1 - background editor - slot 3 GILL (road) - row 2, column 5: GILL (road); BLANK (no item)"
   step "the wheel down, four notches" '\000M\000M\000M\000M' wheel down 4

@@ -78,7 +78,7 @@ ToolRun run_tool(const fs::path& dir, const std::vector<std::string>& args, cons
   std::ofstream(io.file("in"), std::ios::binary) << streams.input;
   const fs::path out_path = streams.stdout_to.empty() ? io.file("out") : streams.stdout_to;
   const int in = ::open(io.file("in").c_str(), O_RDONLY);
-  int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | (streams.stdout_appends ? O_APPEND : O_TRUNC), 0644);
   int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int terminal = streams.terminal_stderr ? open_terminal(err)
                        : streams.terminal_stdout ? open_terminal(out)
@@ -99,7 +99,7 @@ ToolRun run_tool(const fs::path& dir, const std::vector<std::string>& args, cons
 
 ToolRun run_tool(const fs::path& dir, const std::vector<std::string>& args, const std::string& input,
                  bool terminal_stderr) {
-  return run_tool(dir, args, ToolStreams{input, terminal_stderr, false, {}, {}});
+  return run_tool(dir, args, ToolStreams{input, terminal_stderr, false, {}, false, {}});
 }
 
 ToolRun run_program(const fs::path& dir, const std::vector<std::string>& program,

@@ -22,6 +22,7 @@ struct ToolStreams {
   bool terminal_stderr = false;      // standard error a pseudo-terminal
   bool terminal_stdout = false;      // standard output a pseudo-terminal
   std::filesystem::path stdout_to;   // standard output opened on this path
+  bool stdout_appends = false;       // stdout_to opened to append, as >> opens it
   // Another program and its first words in place of roundtool (looked up
   // on PATH), such as {"env", "QT_QPA_PLATFORM=offscreen", "tiled"}.
   std::vector<std::string> program;

@@ -41,10 +41,16 @@ stop_all() {
 # and writes it to the given fd, so tests running side by side never share
 # one; -noreset keeps it from restarting each time the editor disconnects.
 start_xvfb() {
-  local size=${1:-1280x1024}
   scratch=$(mktemp -d)
   trap stop_all EXIT
   trap 'exit 143' INT TERM  # so that the exit trap runs
+  launch_xvfb "${1:-1280x1024}"
+}
+
+# Another server in place of one that a test took away (the same $scratch).
+launch_xvfb() {
+  local size=$1
+  rm -f "$scratch/display"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$scratch/display" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
@@ -129,6 +135,25 @@ read_window_size() {
   geometry=$(timeout 5 xwininfo -id "$window" 2>/dev/null)
   window_width=$(awk '/^ *Width:/ {print $2}' <<<"$geometry")
   window_height=$(awk '/^ *Height:/ {print $2}' <<<"$geometry")
+}
+
+# Waits (10 s at most) until a window's title matches the extended regular
+# expression: the editor's title follows what it has done, so this is the
+# moment the keys sent before were taken. Returns 1 on the time-out.
+await_title() {
+  timeout 10 xdotool search --sync --name "$1" >/dev/null 2>&1
+}
+
+# Waits (10 s at most) until the window's inside is `width` pixels wide,
+# with $window_width and $window_height read; returns 1 on the time-out.
+await_window_width() {
+  local width=$1
+  for _ in $(seq 100); do
+    read_window_size
+    [ "$window_width" = "$width" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Takes a screenshot of the window's inside (without any frame that a window

@@ -13,7 +13,6 @@
 #include "file_io.h"
 #include "json_document.h"
 #include "picture_source.h"
-#include "round/file_layer.h"
 #include "round_json.h"
 #include "round_source.h"
 #include "tiled_map.h"
@@ -195,8 +194,8 @@ void import_one(const BatchJob& job, const OutputRules& rules) {
   } catch (const ToolError& refusal) {
     throw ToolError(job.round + ": " + refusal.what());
   }
-  // The editor's own save.
-  rules.save(job.output, [&] { return rounds::file_layer::save_round(job.output.string(), cells); });
+  // The editor's own save, or the bytes to standard output as a stream.
+  rules.save_round(job.output, cells);
 }
 
 }  // namespace

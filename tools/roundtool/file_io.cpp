@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
 
 #include "platform/console/end_requests.h"
+#include "round/file_layer.h"
 #include "tool_error.h"
 
 namespace roundtool {
@@ -97,6 +99,25 @@ class InterruptsHeld {
 
 }  // namespace
 
+bool is_standard_output(const fs::path& output) {
+  if (output == "-") return true;
+  const platform::FileTarget standard_output = platform::inspect_open_file(STDOUT_FILENO);
+  if (standard_output.kind == platform::TargetKind::kUnreachable) return false;
+  const platform::FileTarget target = platform::inspect_target(output);
+  const bool found = target.kind == platform::TargetKind::kRegular ||
+                     target.kind == platform::TargetKind::kFolder ||
+                     target.kind == platform::TargetKind::kSpecial;
+  return found && target.identity == standard_output.identity;
+}
+
+void write_standard_output(std::span<const std::uint8_t> bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+    throw ToolError(std::string("cannot write standard output: ") +
+                    (errno != 0 ? std::strerror(errno) : "write error"));
+  }
+}
+
 InputFile open_input(const fs::path& path) {
   // Looked at before it is opened, so that no device is opened at all.
   if (const std::string why = why_no_file(platform::inspect_target(path)); !why.empty()) fail_read(path, why);
@@ -149,6 +170,7 @@ void OutputRules::add_input(const fs::path& path) {
 }
 
 void OutputRules::check(const fs::path& output) const {
+  if (is_standard_output(output)) return;
   const platform::FileTarget target = platform::inspect_target(output);
   if (target.kind == platform::TargetKind::kMissing) return;
   if (const std::string why = why_no_file(target); !why.empty()) fail_write(output, why);
@@ -159,6 +181,7 @@ void OutputRules::check(const fs::path& output) const {
 }
 
 void OutputRules::write(const fs::path& output, std::span<const std::uint8_t> bytes) const {
+  if (is_standard_output(output)) return write_standard_output(bytes);
   save(output, [&] {
     if (holds_already(output, bytes)) return platform::SaveResult::kSaved;
     return platform::file_system().save(output, [bytes](platform::ByteSink& sink) { return sink.write(bytes); });
@@ -175,6 +198,11 @@ void OutputRules::save(const fs::path& output, const std::function<platform::Sav
   errno = 0;
   const platform::SaveResult result = save();
   if (result != platform::SaveResult::kSaved) fail_write(output, save_failure(output, result, errno));
+}
+
+void OutputRules::save_round(const fs::path& output, const rounds::RoundData& cells) const {
+  if (is_standard_output(output)) return write(output, rounds::RoundBytes(cells));
+  save(output, [&] { return rounds::file_layer::save_round(output.string(), cells); });
 }
 
 BatchOfSaves::BatchOfSaves(std::vector<fs::path> folders) : folders_(std::move(folders)) {

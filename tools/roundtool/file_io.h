@@ -9,6 +9,12 @@
 // is one of the command's inputs is refused, and so is any existing output
 // unless the command was given --force. The bytes go through the platform's
 // save, which keeps the old file until the new one is whole.
+//
+// Standard output is a stream, not a file to replace: an output of "-", or
+// of any name that leads to the file already open as standard output
+// (/dev/stdout, /dev/fd/1, the file a shell opened with >>), is written to
+// that descriptor at its own offset, appending where it was opened to
+// append, and needs no --force.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +28,7 @@
 #include "platform/files/file.h"
 #include "platform/files/file_system.h"
 #include "platform/files/file_target.h"
+#include "round/round_file.h"
 
 namespace roundtool {
 
@@ -55,6 +62,13 @@ std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, con
 // when it cannot be made or is something else.
 void make_folder(const std::filesystem::path& folder);
 
+// Whether `output` names standard output ("-", or the file open there).
+bool is_standard_output(const std::filesystem::path& output);
+
+// The bytes written to standard output as a stream; throws ToolError
+// ("cannot write standard output: ...") when a write fails.
+void write_standard_output(std::span<const std::uint8_t> bytes);
+
 // What one command may write over, and the writing itself.
 class OutputRules {
  public:
@@ -77,8 +91,12 @@ class OutputRules {
   static bool holds(const std::filesystem::path& output, std::span<const std::uint8_t> bytes);
 
   // `output` written by `save` (a save of the editor's file layer), after
-  // check(), with interrupts held back until it has ended.
+  // check(), with interrupts held back until it has ended. Not for
+  // standard output, which write() takes.
   void save(const std::filesystem::path& output, const std::function<platform::SaveResult()>& save) const;
+  // A round file by the editor's own save, or its 931 bytes as a stream
+  // when `output` is standard output.
+  void save_round(const std::filesystem::path& output, const rounds::RoundData& cells) const;
 
  private:
   struct Input {

@@ -22,6 +22,24 @@ json number_text(const std::string& text, bool whole) {
 
 bool is_whole_text(const std::string& text) { return text.find_first_of(".eE") == std::string::npos; }
 
+// How deep and how large a document may be. Past either it is refused
+// where it goes past, before memory goes to it, so that no input costs
+// more than a few megabytes.
+struct DocumentLimits {
+  std::size_t deepest_nesting;
+  std::size_t most_values;  // values and keys
+  const char* kind;         // "a round's document", for the refusals
+};
+
+// A round's document nests four deep: the document, its rows, a row, a
+// cell; one level more lets an array or object where a field's number
+// belongs be named as such. It holds about 1 100 values (931 of them the
+// cells' fields); the rest leaves room for other programs' own keys.
+constexpr DocumentLimits kRoundDocument{5, 20'000, "a round's document"};
+// A map of Tiled nests its layers' objects' properties deeper, and holds
+// a tileset or two besides the round's 133 cells.
+constexpr DocumentLimits kMapDocument{16, 100'000, "a map's document"};
+
 // Builds the document as the library's own parser does; the open arrays
 // and objects are a stack of pointers, each into its parent, which stays
 // put while the child is open.
@@ -45,6 +63,10 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
 
   bool start_object(std::size_t) override { return open(json::object()); }
   bool key(string_t& name) override {
+    count_value();
+    // A map of Tiled tells itself by its layers, which come before any
+    // deep value of its own.
+    if (open_.size() == 1 && name == "layers") limits_ = &kMapDocument;
     json& object = *open_.back();
     if (object.contains(name)) {
       throw ToolError(place() + ": the key " + json(name).dump() + " appears twice");
@@ -68,6 +90,7 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
 
  private:
   json* add(json value) {
+    count_value();
     if (open_.empty()) {
       root_ = std::move(value);
       return &root_;
@@ -84,7 +107,17 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
   bool open(json container) {
     open_.push_back(add(std::move(container)));
     keys_.emplace_back();
+    if (open_.size() > limits_->deepest_nesting) {
+      throw ToolError(place() + ": arrays and objects nested deeper than " + limits_->kind + " has them");
+    }
     return true;
+  }
+
+  void count_value() {
+    if (++values_ > limits_->most_values) {
+      throw ToolError(place() + ": more than the " + std::to_string(limits_->most_values) +
+                      " values and keys " + limits_->kind + " may hold");
+    }
   }
 
   bool close() {
@@ -112,6 +145,8 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
   std::vector<json*> open_;
   std::vector<std::string> keys_;  // the key last read in each open object
   json* next_ = nullptr;           // where the value after a key goes
+  std::size_t values_ = 0;
+  const DocumentLimits* limits_ = &kRoundDocument;
 };
 
 }  // namespace

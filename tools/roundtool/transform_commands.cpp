@@ -3,7 +3,6 @@
 #include "batch_outputs.h"
 #include "commands.h"
 #include "file_io.h"
-#include "round/file_layer.h"
 #include "round/round_regions.h"
 #include "round_source.h"
 #include "tool_error.h"
@@ -27,7 +26,7 @@ int run_transform(const TransformOptions& options, const Transform& transform) {
   // One unreadable round in a batch spoils only its own output.
   return RunBatch(jobs, [&](const BatchJob& job) {
     const rounds::RoundData moved = transform(read_round(job.round).cells);
-    rules.save(job.output, [&] { return rounds::file_layer::save_round(job.output.string(), moved); });
+    rules.save_round(job.output, moved);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -12,7 +13,7 @@ namespace platform {
 namespace {
 
 volatile std::sig_atomic_t signal_seen = 0;
-volatile std::sig_atomic_t in_forked_child = 0;
+volatile std::sig_atomic_t in_forked_child_flag = 0;
 int wake_pipe[2] = {-1, -1};
 
 std::function<bool()>& close_handler() {
@@ -91,12 +92,14 @@ void throw_if_end_signalled() {
 EndCause end_signal_cause() { return cause_of(signal_seen); }
 
 void disown_end_requests_in_child() {
-  in_forked_child = 1;
+  in_forked_child_flag = 1;
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   for (const int signal_number : kEndSignals) ::sigaction(signal_number, &action, nullptr);
 }
+
+bool in_forked_child() { return in_forked_child_flag != 0; }
 
 void set_close_handler(std::function<bool()> handler) { close_handler() = std::move(handler); }
 
@@ -105,7 +108,11 @@ bool close_confirmed() { return !close_handler() || close_handler()(); }
 void set_last_words(std::function<int(EndCause)> handler) { last_words() = std::move(handler); }
 
 void end_at_once(EndCause cause, int status_if_unhandled) {
-  const bool say_last_words = last_words() && !in_forked_child;
+  static std::atomic<bool> ending{false};
+  if (ending.exchange(true)) {
+    for (;;) ::pause();
+  }
+  const bool say_last_words = last_words() && !in_forked_child_flag;
   const int status = say_last_words ? last_words()(cause) : status_if_unhandled;
   std::_Exit(status);
 }

@@ -55,7 +55,9 @@ bool close_confirmed();
 
 // The program's last words when it is ended where no exception can travel
 // (inside a display library's callback): keeps what must not be lost and
-// gives the exit status. Without a handler, `status_if_unhandled`.
+// gives the exit status. Without a handler, `status_if_unhandled`. Said
+// once: a second thread that ends at once meanwhile (a signal and a lost
+// display together) waits for the first to end the process.
 void set_last_words(std::function<int(EndCause)> handler);
 [[noreturn]] void end_at_once(EndCause cause, int status_if_unhandled);
 
@@ -63,5 +65,7 @@ void set_last_words(std::function<int(EndCause)> handler);
 // program): the end signals get their default back and no last words are
 // said there. Async-signal-safe, as code between fork and exit must be.
 void disown_end_requests_in_child();
+// Whether this process is such a child, which says nothing on its own.
+bool in_forked_child();
 
 }  // namespace platform

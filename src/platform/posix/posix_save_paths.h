@@ -24,7 +24,10 @@ Target target_of(const std::string& name);
 
 // The start of every temporary name a save of `base` uses: short whatever
 // `base` is, so it always fits where `base` fits, and telling which target
-// it was for, so the next save of `base` can remove what a killed one left.
+// it was for. The names are the prefix and a slot number from 0 up; a save
+// looks up only these names of its own target, never the whole folder, so
+// it costs the same in a folder of any size, and takes over what a killed
+// save of `base` left in the slots it tries.
 std::string temp_prefix(std::string_view base);
 
 // Whether a new file can be made in `folder`. Its owner write bit counts
@@ -34,11 +37,13 @@ bool folder_takes_new_file(const std::string& folder);
 bool owner_keepable(const struct stat& st);
 
 // Replace: a new file beside the target, written, synced, given the old
-// file's mode, owner, group and extended attributes, renamed over it and
-// the folder synced (both syncs left to the system when `durability` is
-// kDeferred). `existing` is the regular file replaced, if any. nullopt when
-// the owner could not be given after all (nothing is left behind then, and
-// the save goes in place).
+// file's mode, owner, group, extended attributes and ACL (or none, when it
+// had none), renamed over it and the folder synced (both syncs left to the
+// system when `durability` is kDeferred). `existing` is the regular file
+// replaced, if any; a new name takes the mode and ACL the folder gives any
+// new file. nullopt when the old file's access could not be given after
+// all, or the target may not be renamed over (a bind-mounted file):
+// nothing is left behind then, and the save goes in place.
 std::optional<SaveResult> replace(const Target& target, const struct stat* existing,
                                   const SaveContent& content, FaultSeam& seam,
                                   SaveDurability durability);

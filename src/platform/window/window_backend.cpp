@@ -77,9 +77,15 @@ class WindowBackend final : public Backend {
     signal_waker_.stop();
     sound_.shut_down();
     x11::unwatch();
-    SDL_DestroyWindow(window_);
+    // A window that another client destroyed is not destroyed again: under
+    // a window manager SDL would first hide it and wait for an unmap event
+    // that never comes, and the program would never end. The process ends
+    // right after, which frees the rest.
+    if (!window_gone_) {
+      SDL_DestroyWindow(window_);
+      SDL_Quit();
+    }
     window_ = nullptr;
-    SDL_Quit();
     keys_.clear();
     pointers_.clear();
   }
@@ -110,10 +116,17 @@ class WindowBackend final : public Backend {
   void wait(unsigned delay_ms) override { SDL_Delay(delay_ms); }
   void text_mode() override {}
   // A signal that came before the close request ends the program rather
-  // than a question it would only answer later.
+  // than a question it would only answer later; so does a window that
+  // another client destroyed, which the dialog would wait over for ever.
   DialogAnswer ask(const Dialog& dialog) override {
     throw_if_end_signalled();
-    return signal_waker_.while_modal([&] { return show_dialog(window_, dialog); });
+    const x11::DestroyWatch destroy_watch;
+    if (destroy_watch.destroyed_already()) {
+      window_gone_ = true;
+      throw ForcedEnd{EndCause::kWindowGone, {}};
+    }
+    return signal_waker_.while_modal(destroy_watch.descriptor(),
+                                     [&] { return show_dialog(window_, dialog); });
   }
 
   void set_title(std::string_view title) override {
@@ -177,6 +190,7 @@ class WindowBackend final : public Backend {
   void handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:  // the window was destroyed by another client
+        window_gone_ = true;
         throw ForcedEnd{EndCause::kWindowGone, {}};
       case SDL_WINDOWEVENT:
         handle_window_event(event.window);
@@ -240,6 +254,7 @@ class WindowBackend final : public Backend {
   }
 
   SDL_Window* window_ = nullptr;
+  bool window_gone_ = false;
   std::string title_ = "roundedit";
   WindowPicture picture_;
   SquareWave sound_;
