@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the editor as a static web site into OUTDIR (default build-web/site):
-# index.html at its top, the program as roundedit.js and roundedit.wasm, and
-# the bundled picture files in roundedit.data. The pictures are drawn by a
+# index.html at its top, the program as roundedit.js and roundedit.wasm (with
+# the bundled picture files in its memory). The pictures are drawn by a
 # native build of tools/make_pictures (build-web-native/, or the native build
 # folder named by ROUNDEDIT_NATIVE_BUILD), the program by Debian's emscripten
 # (build-web/). As root it installs what is missing.
@@ -39,14 +39,14 @@ for page in web/*.html; do
       -e '/^[[:space:]]*<!--/,/-->[[:space:]]*$/d' "$page" >"$out/${page#web/}"
 done
 cp "$browser"/roundedit.wasm "$out/"
-for file in "$browser"/roundedit.data; do [ ! -f "$file" ] || cp "$file" "$out/"; done
 
 # Every script minified by Debian's terser: the first visit's download has a
 # budget. emscripten's glue has its own names shortened too (all but Module,
 # which the page defines); those of the page's scripts are shared between
 # them and stay. The scripts page.js needs before it, page.js and the parts
 # built on it are one script, in this order; any other script stands alone,
-# as index.html names it.
+# as index.html names it. Debian's terser finds its modules in
+# /usr/share/nodejs, also when it runs on a node from elsewhere.
 # minify OUT FILE... [OPTION...]
 minify() {
   local out=$1

@@ -90,8 +90,14 @@ focus_editor() { timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; }
 
 still_running() { sleep 0.5 && kill -0 "$editor_pid" 2>/dev/null; }
 
+# The dialog of that title goes (5 s at most): its process ends, or it is
+# closed, and the server takes its window away in its own time.
 expect_dialog_gone() {
-  if "$probe" find "$1" 300 >/dev/null; then fail "$2: the dialog \"$1\" is still shown"; fi
+  for _ in $(seq 50); do
+    "$probe" find "$1" 0 >/dev/null || return 0
+    sleep 0.1
+  done
+  fail "$2: the dialog \"$1\" is still shown"
 }
 
 expect_round() {

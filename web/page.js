@@ -11,7 +11,7 @@
   // The editor's working folder (index.html names it, since it already
   // opens the folder's database).
   const kWorkFolder = window.roundeditStore.folder;
-  // The bundled picture files, preloaded with roundedit.data.
+  // The bundled picture files, in the program's memory from its start.
   const kBundledFolder = '/bundled';
   const kPictureNames = ['title', 'back.fnt', 'item.fnt'];
   // A quiet square wave: at full scale it would be harsh in headphones.

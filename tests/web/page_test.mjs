@@ -249,7 +249,7 @@ describe('the page', () => {
   });
 
   test('says so visibly when a file of the program cannot be loaded', kTestLimit, async () => {
-    for (const file of ['roundedit.js', 'roundedit.wasm', 'roundedit.data']) {
+    for (const file of ['roundedit.js', 'roundedit.wasm']) {
       const context = await served.browser.newContext({ viewport: { width: 640, height: 480 } });
       await context.route('**/' + file, (route) => route.abort('blockedbyclient'));
       const page = await context.newPage();

@@ -9,13 +9,10 @@ namespace {
 // desktop), the press is moved onto the surface the picture is drawn in.
 std::optional<PicturePoint> point_in_picture(SDL_Window* window, int window_x, int window_y) {
   const SDL_Surface* surface = SDL_GetWindowSurface(window);
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  if (!surface || width <= 0 || height <= 0) return std::nullopt;
-  const int surface_x = window_x * surface->w / width;
-  const int surface_y = window_y * surface->h / height;
-  return picture_point(place_picture(surface->w, surface->h), surface_x, surface_y);
+  if (!surface) return std::nullopt;
+  WindowSizes sizes{0, 0, surface->w, surface->h};
+  SDL_GetWindowSize(window, &sizes.width_pt, &sizes.height_pt);
+  return window_picture_point(sizes, window_x, window_y);
 }
 
 std::optional<Pointer> at_point(PointerKind kind, SDL_Window* window, int x, int y, bool shift) {

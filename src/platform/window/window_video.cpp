@@ -35,6 +35,14 @@ std::optional<PicturePoint> picture_point(const Placement& p, int surface_x, int
   return PicturePoint{x / p.scale, y / p.scale};
 }
 
+std::optional<PicturePoint> window_picture_point(const WindowSizes& sizes, int x_pt, int y_pt) {
+  if (sizes.width_pt <= 0 || sizes.height_pt <= 0) return std::nullopt;
+  const int surface_x = x_pt * sizes.surface_width_px / sizes.width_pt;
+  const int surface_y = y_pt * sizes.surface_height_px / sizes.height_pt;
+  return picture_point(place_picture(sizes.surface_width_px, sizes.surface_height_px), surface_x,
+                       surface_y);
+}
+
 WindowPlace opening_place(const SDL_Rect& usable_area) {
   const int room_width = usable_area.w - kFrameAllowanceWidth_px;
   const int room_height = usable_area.h - kFrameAllowanceHeight_px;

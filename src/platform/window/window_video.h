@@ -40,6 +40,18 @@ struct PicturePoint {
 std::optional<PicturePoint> picture_point(const Placement& placement, int surface_x,
                                           int surface_y);
 
+// The sizes of a window in the desktop's points and of its surface in
+// pixels, which differ on a scaled desktop (1.5 or 2 pixels a point).
+struct WindowSizes {
+  int width_pt;
+  int height_pt;
+  int surface_width_px;
+  int surface_height_px;
+};
+// The screen pixel under a window point, the point moved onto the surface
+// the picture is drawn in; none on the letterbox or for a window of no size.
+std::optional<PicturePoint> window_picture_point(const WindowSizes& sizes, int x_pt, int y_pt);
+
 // The largest whole-number scale of the screen (at least 1) whose window,
 // with room for its decorations, fits the usable area, centred in it.
 WindowPlace opening_place(const SDL_Rect& usable_area);
