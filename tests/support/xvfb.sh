@@ -48,10 +48,30 @@ start_xvfb() {
 }
 
 # Another server in place of one that a test took away (the same $scratch).
+# Clients try a display's abstract socket before its file, and the abstract
+# names are shared by every root file system on the machine (a chroot, a
+# container on the host's network): a number whose abstract socket another
+# system's server holds would send our clients there. Such a number is kept
+# taken by its server until one of our own is found, then given back.
 launch_xvfb() {
-  local size=$1
+  local size=$1 passed_over=() number pid
+  for _ in $(seq 10); do
+    start_one_xvfb "$size"
+    number=$(head -n1 "$scratch/display")
+    holds_abstract_socket "$xvfb_pid" "$number" && break
+    passed_over+=("$xvfb_pid")
+  done
+  for pid in "${passed_over[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  DISPLAY=":$number"
+  export DISPLAY
+  unset WAYLAND_DISPLAY
+}
+
+# Starts Xvfb, which picks a free display number and writes it to
+# $scratch/display; ends the test when it does not come up.
+start_one_xvfb() {
   rm -f "$scratch/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset \
     3>"$scratch/display" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
@@ -63,9 +83,18 @@ launch_xvfb() {
     cat "$scratch/xvfb.log"
     exit 1
   fi
-  DISPLAY=":$(head -n1 "$scratch/display")"
-  export DISPLAY
-  unset WAYLAND_DISPLAY
+}
+
+# Whether the display's listening abstract socket, if there is one, is the
+# server's of the process id given.
+holds_abstract_socket() {
+  local pid=$1 number=$2 inode fd
+  inode=$(awk -v name="@/tmp/.X11-unix/X$number" '$4 == "00010000" && $8 == name {print $7}' /proc/net/unix)
+  [ -z "$inode" ] && return 0
+  for fd in /proc/"$pid"/fd/*; do
+    [ "$(readlink "$fd")" = "socket:[$inode]" ] && return 0
+  done
+  return 1
 }
 
 # Starts openbox on the display and waits until it manages windows. Returns 1
