@@ -97,7 +97,9 @@ holds_abstract_socket() {
   return 1
 }
 
-# Starts openbox on the display and waits until it manages windows. Returns 1
+# Starts openbox on the display and waits until it manages windows: it names
+# its theme on the root window once it has loaded it, late in its start, where
+# the check window it puts up first comes before it takes windows in. Returns 1
 # when it is not installed or does not come up. Its settings and cache go to
 # the scratch folder, so that runs side by side do not share them.
 start_openbox() {
@@ -106,7 +108,7 @@ start_openbox() {
     openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
   openbox_pid=$!
   for _ in $(seq 50); do
-    if timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    if timeout 2 xprop -root _OB_THEME 2>/dev/null | grep -q '= "'; then
       return 0
     fi
     sleep 0.1
