@@ -53,10 +53,17 @@ minify() {
   shift
   NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress -o "$out"
 }
+# Chromium compiles every function of a script that starts with this line
+# while it streams in, off the page's thread, rather than each at its first
+# call: nearly all of these run before the first picture.
+compiled_on_load() {
+  sed -i '1i //# allFunctionsCalledOnLoad' "$@"
+}
 minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
 page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/wasm_start.js
             web/pointer.js web/touch_pad.js web/round_link.js web/drop.js web/offline.js)
 minify "$out/page.js" "${page_parts[@]}" --mangle
+compiled_on_load "$out/roundedit.js" "$out/page.js"
 for script in web/*.js; do
   case " ${page_parts[*]} web/sw.js " in *" $script "*) continue ;; esac
   minify "$out/${script#web/}" "$script" --mangle

@@ -62,7 +62,7 @@
   function setStatus(text) {
     statusLine.textContent = text;
     if (!startFailure) statusLine.classList.remove('failure');
-    fitCanvas();
+    fitSoon();
   }
 
 
@@ -100,6 +100,17 @@
   }
   window.addEventListener('resize', fitCanvas);
   fitCanvas();
+  // A change of the texts below the screen fits it again before the next
+  // frame: reading the layout at once would make the program's start wait.
+  let fitPending = false;
+  function fitSoon() {
+    if (fitPending) return;
+    fitPending = true;
+    requestAnimationFrame(() => {
+      fitPending = false;
+      fitCanvas();
+    });
+  }
   context.fillStyle = '#000';
   context.fillRect(0, 0, kScreenWidth, kScreenHeight);
   probe.pageFrameTime_ms = performance.now();  // what the page alone shows, for comparison
@@ -160,6 +171,10 @@
   }
 
   function nextKey() {
+    if (folderRead) return folderRead.then(() => {
+      folderRead = null;
+      return nextKey();
+    });
     forgetBundledLinks();
     keepUnsavedRound();
     if (keys.queue.length) return Promise.resolve(keys.queue.shift());
@@ -408,7 +423,8 @@
       roundList.append(item);
     }
     if (!roundList.childElementCount) roundList.append('none yet');
-    fitCanvas();
+    noteOwnPictures();
+    fitSoon();
   }
 
   // Every file of the folder in one zip archive, for a backup.
@@ -519,21 +535,59 @@
   }
   upload.addEventListener('change', () => putUploads(Array.from(upload.files)));
 
-  // Run as soon as roundedit.js has been read, so that reading the store
-  // overlaps the compiling of the wasm (preRun would wait for it).
+  // Whether the folder held picture files of the user's own when this
+  // browser last looked (any tab): the first picture is then drawn with
+  // them, so the start waits for the folder. Unknown counts as none.
+  const kOwnPicturesKey = 'roundedit-own-pictures';
+  function ownPicturesKept() {
+    try {
+      return localStorage.getItem(kOwnPicturesKey) === '1';
+    } catch (error) {
+      return true;  // nothing to go by: wait for the folder
+    }
+  }
+  function isOwnPicture(name) {
+    const stat = localFile(name);
+    return stat !== null && FS().isFile(stat.mode);
+  }
+  function noteOwnPictures() {
+    try {
+      localStorage.setItem(kOwnPicturesKey, kPictureNames.some(isOwnPicture) ? '1' : '0');
+    } catch (error) {
+      // not kept: the next start waits for the folder
+    }
+  }
+
+  // The folder's files, in the program's folder. Run as soon as
+  // roundedit.js has been read, so that reading the store overlaps the
+  // compiling of the wasm (preRun would wait for it). IndexedDB can take
+  // long on a first visit: the program starts without the folder where its
+  // first picture does not need it, and reads no key before it is in.
+  let folderRead = null;
   function mountWorkFolder() {
     FS().mkdir(kWorkFolder);
-    Module.addRunDependency('roundedit-store');
-    storedFiles.then((records) => records.forEach((record) => takeRecord(record.name, record)),
-                     (error) => setStatus('Could not read the rounds kept in this browser: ' + error))
+    const waited = ownPicturesKept() || pageParts.beforeStart.length > 0;
+    if (waited) Module.addRunDependency('roundedit-store');
+    folderRead = storedFiles
+      .then((records) => records.forEach((record) => takeRecord(record.name, record)),
+            (error) => setStatus('Could not read the rounds kept in this browser: ' + error))
       .then(() => Promise.all(pageParts.beforeStart.map((prepare) => prepare())))
-      .finally(() => Module.removeRunDependency('roundedit-store'));
+      .finally(() => {
+        if (waited) Module.removeRunDependency('roundedit-store');
+        else if (running) folderCameLate();
+      });
+  }
+  function folderCameLate() {
+    listRounds();
+    if (!kPictureNames.some(isOwnPicture)) return;
+    setStatus(statusLine.textContent + ' The editor\'s folder holds pictures of your own: ' +
+              'reload the page to draw with them.');
   }
 
   function startInWorkFolder() {
     linkBundledPictures();
     FS().chdir(kWorkFolder);
-    listRounds();
+    setTimeout(listRounds);  // after the program's first picture
     running = true;
     setStatus('Type on the keyboard: the numeric keypad, or the number row, moves and places. ' +
               'Answer a menu with a digit and Enter.');

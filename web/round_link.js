@@ -70,7 +70,8 @@
     page.linkedName = name;
   }
   Module.arguments = [];
-  page.beforeStart.push(openLinkedRound);
+  // Only a link makes the start wait for the folder.
+  if (new URLSearchParams(location.hash.slice(1)).has('r')) page.beforeStart.push(openLinkedRound);
   // Said once the page has said how to start, before its words.
   let startNote = '';
   const startPage = Module.onRuntimeInitialized;

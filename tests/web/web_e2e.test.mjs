@@ -10,7 +10,7 @@ import { describe, test } from 'node:test';
 
 import { kScreenWidth, readPbm, soundEvents } from './native.mjs';
 import {
-  openEditor, readWorkFile, settled, typeKeys,
+  openEditor, pressKeys, readWorkFile, settled, typeKeys,
   waitUntilRunning,
 } from './page_driver.mjs';
 import {
@@ -191,6 +191,68 @@ describe('the browser build', () => {
     await assertScreen(page, native('').screen, 'bundled_title_again');
     assert.deepEqual(await page.evaluate(() => Module.FS.readdir('/rounds').sort()),
                      ['.', '..', 'mine'], 'the bundled pictures reached the store');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('draws its first picture before the folder is read, and takes no key before it is in',
+       kTestLimit, async () => {
+    const round = Buffer.from(native(kRoundEdits + enter('') + enter('0') + saveAs('mine'))
+      .files.mine);
+    const title = Buffer.from(fs.readFileSync(path.join(pictures, 'title')).map((b) => ~b & 0xff));
+    const { context, page } = await freshEditor();
+    await page.setInputFiles('#upload', [{ name: 'mine', mimeType: 'application/octet-stream',
+                                           buffer: round }]);
+    await page.evaluate(() => window.roundedit.synced());
+    // From here on the store's readings of the whole folder are held until
+    // the test lets them go, as a slow IndexedDB would.
+    await page.addInitScript(() => {
+      const held = new Promise((resolve) => { window.letStoreGo = resolve; });
+      const getAll = IDBObjectStore.prototype.getAll;
+      IDBObjectStore.prototype.getAll = function (...query) {
+        const reading = getAll.apply(this, query);
+        let handler = null;
+        Object.defineProperty(reading, 'onsuccess', { set: (h) => { handler = h; }, get: () => handler });
+        reading.addEventListener('success', (event) => held.then(() => handler && handler(event)));
+        return reading;
+      };
+    });
+    const startHeld = async () => {
+      await page.reload();
+      await page.waitForFunction(() => window.roundedit?.probe.firstPresentTime_ms > 0);
+    };
+    await startHeld();
+    await assertScreen(page, native('').screen, 'before_the_folder');
+    // The main menu's answer, typed at once, waits for the folder.
+    await pressKeys(page, enter('1'));
+    await page.waitForFunction(() => window.roundedit.probe.keys.length === 2);
+    assert.equal(await page.evaluate(() => window.roundedit.probe.presents), 1,
+                 'a key was taken before the folder was in');
+    await page.evaluate(() => window.letStoreGo());
+    await typeKeys(page, loadFrom('mine').slice(2));
+    await assertScreen(page, native(loadFrom('mine'), { mine: round }).screen, 'loaded_once_in');
+
+    // Pictures of the user's own make the start wait for the folder. Where
+    // the page has no word of them (an older page put them there), the
+    // first start draws the bundled ones and says to reload.
+    await page.setInputFiles('#upload', [{ name: 'title', mimeType: 'application/octet-stream',
+                                           buffer: title }]);
+    await page.evaluate(() => window.roundedit.synced());
+    await page.evaluate(() => localStorage.removeItem('roundedit-own-pictures'));
+    await startHeld();
+    await assertScreen(page, native('').screen, 'bundled_title_before_the_folder');
+    await page.evaluate(() => window.letStoreGo());
+    await page.waitForFunction(() => document.getElementById('status').textContent
+      .includes('holds pictures of your own: reload the page to draw with them.'));
+    // Once the program's code is in, a start that did not wait would have
+    // drawn its first picture in the same task.
+    await page.reload();
+    await page.waitForFunction(() => window.Module?.asm);
+    assert.equal(await page.evaluate(() => window.roundedit.probe.presents), 0,
+                 'the start did not wait for the folder');
+    await page.evaluate(() => window.letStoreGo());
+    await settled(page);
+    await assertScreen(page, native('', { title }).screen, 'own_title_after_waiting');
     assert.deepEqual(page.errors, []);
     await context.close();
   });
