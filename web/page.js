@@ -1,8 +1,9 @@
 // The page around the editor: the canvas at a whole-number scale, the
 // keyboard, the WebAudio tone, and the editor's folder kept in IndexedDB
 // (store.js) with the unsaved round of a tab that is gone (recovery.js).
-// It defines the Module object before roundedit.js runs; the program calls
-// the roundedit* hooks through src/platform/browser/browser_backend.cpp.
+// It adds its hooks to the Module object of wasm_start.js (roundedit.js may
+// have run by then); the program calls the roundedit* hooks through
+// src/platform/browser/browser_backend.cpp.
 'use strict';
 
 (function () {
@@ -558,9 +559,8 @@
     }
   }
 
-  // The folder's files, in the program's folder. Run as soon as
-  // roundedit.js has been read, so that reading the store overlaps the
-  // compiling of the wasm (preRun would wait for it). IndexedDB can take
+  // The folder's files, in the program's folder, as soon as both this page
+  // and roundedit.js are there. IndexedDB can take
   // long on a first visit: the program starts without the folder where its
   // first picture does not need it, and reads no key before it is in.
   let folderRead = null;
@@ -668,26 +668,30 @@
     setStatus('The editor could not start: ' + what + '. Check the connection (or what blocks ' +
               'the site\'s files) and reload the page.');
   }
-  window.addEventListener('error', (event) => {
+  function failedToLoad(event) {
     const file = event.target && (event.target.src || event.target.href);
     if (file) startFailed(file.split('/').pop() + ' could not be loaded');
     else if (!running) startFailed(String(event.message));
-  }, true);
-  window.addEventListener('unhandledrejection', (event) => {
+  }
+  function failedToStart(event) {
     if (!running) startFailed(String((event.reason && event.reason.message) || event.reason));
-  });
+  }
+  window.addEventListener('error', failedToLoad, true);
+  window.addEventListener('unhandledrejection', failedToStart);
+  // What failed before this script was there (wasm_start.js kept it).
+  for (const event of window.roundeditEarlyFailures || []) {
+    (event.type === 'unhandledrejection' ? failedToStart : failedToLoad)(event);
+  }
+  window.roundeditEarlyFailures = null;
   setTimeout(() => {
     if (running || probe.ended || startFailure) return;
     setStatus('The editor is still loading after ' + kSlowStart_ms / 1000 + ' seconds. If it ' +
               'does not come, check the connection and reload the page.');
   }, kSlowStart_ms);
 
-  window.Module = {
-    preInit: [mountWorkFolder],
+  Object.assign(window.Module ||= {}, {
     onRuntimeInitialized: startInWorkFolder,
-    print: (text) => console.log(text),
-    printErr: (text) => {
-      console.error(text);
+    roundeditPrintErr: (text) => {
       if (!running) setStatus(statusLine.textContent + ' ' + text);
     },
     roundeditOpen: () => {},
@@ -702,7 +706,7 @@
     roundeditSaved: saved,
     onAbort: (what) => startFailed(String(what)),
     roundeditMessage: (text) => setStatus(statusLine.textContent + ' ' + text),
-  };
+  });
 
   // What the page's other scripts (pointer.js, touch_pad.js, round_link.js,
   // drop.js) build on. `beforeStart` holds functions run once the folder is
@@ -715,6 +719,18 @@
     keepFile,
     keyCodes,
     beforeStart: [],
+    // Once the page's last script has run (page_up.js): the program may
+    // start, the folder read (roundedit.js reads it as it starts where it
+    // is not in yet).
+    up: () => {
+      Module.pageUp = true;
+      if (!Module.FS) {
+        (Module.preInit ||= []).push(mountWorkFolder);
+        return;
+      }
+      mountWorkFolder();
+      Module.removeRunDependency('roundedit-page');
+    },
     fitCanvas,
     sendKey: (codes) => {
       if (!running) return;

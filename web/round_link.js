@@ -69,7 +69,6 @@
     Module.arguments.push(name);
     page.linkedName = name;
   }
-  Module.arguments = [];
   // Only a link makes the start wait for the folder.
   if (new URLSearchParams(location.hash.slice(1)).has('r')) page.beforeStart.push(openLinkedRound);
   // Said once the page has said how to start, before its words.

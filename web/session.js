@@ -5,7 +5,7 @@
 // with the same picture files.
 (function () {
   const kRecording = '/session.roundedit';
-  window.Module.arguments = ['--record', kRecording];
+  Module.arguments.unshift('--record', kRecording);
 
   function download(event) {
     event.preventDefault();
