@@ -98,6 +98,8 @@ RecoveryCopy keep_recovery_copy(std::span<const std::uint8_t>, std::string_view)
   return {false, "", "the page keeps the unsaved round itself"};
 }
 
+// The page's names of files are plain ones, read without std::filesystem
+// (browser_folder_names.h).
 bool has_entry(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
