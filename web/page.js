@@ -12,8 +12,7 @@
   // The editor's working folder (index.html names it, since it already
   // opens the folder's database).
   const kWorkFolder = window.roundeditStore.folder;
-  // The bundled picture files, in the program's memory from its start.
-  const kBundledFolder = '/bundled';
+  // The picture files; the folder's own go before the bundled ones.
   const kPictureNames = ['title', 'back.fnt', 'item.fnt'];
   // A quiet square wave: at full scale it would be harsh in headphones.
   const kToneGain = 0.08;
@@ -112,14 +111,15 @@
       fitCanvas();
     });
   }
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, kScreenWidth, kScreenHeight);
+  // Black until the program's first picture, which may be there already.
+  if (!(window.roundeditEarly && window.roundeditEarly.presents)) {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, kScreenWidth, kScreenHeight);
+  }
   probe.pageFrameTime_ms = performance.now();  // what the page alone shows, for comparison
 
-  function present(heap, rgba, firstRow, rows) {
-    const pixels = new Uint8ClampedArray(heap.buffer, rgba, kScreenWidth * kScreenHeight * 4);
-    context.putImageData(new ImageData(pixels, kScreenWidth, kScreenHeight),
-                         0, 0, 0, firstRow, kScreenWidth, rows);
+  function present(...picture) {
+    window.roundeditEarly.draw(...picture);
     probe.presents++;
     probe.lastPresentTime_ms = performance.now();
     probe.firstPresentTime_ms ||= probe.lastPresentTime_ms;
@@ -481,13 +481,6 @@
   // The program reads its pictures from its working folder. Where the user
   // has not put pictures of their own there, links to the bundled ones stand
   // in until the program has read them; they never reach the store.
-  function linkBundledPictures() {
-    for (const name of kPictureNames) {
-      if (!FS().analyzePath(workPath(name)).exists) {
-        FS().symlink(kBundledFolder + '/' + name, workPath(name));
-      }
-    }
-  }
 
   function forgetBundledLinks() {
     for (const name of kPictureNames) {
@@ -536,37 +529,29 @@
   }
   upload.addEventListener('change', () => putUploads(Array.from(upload.files)));
 
-  // Whether the folder held picture files of the user's own when this
-  // browser last looked (any tab): the first picture is then drawn with
-  // them, so the start waits for the folder. Unknown counts as none.
-  const kOwnPicturesKey = 'roundedit-own-pictures';
-  function ownPicturesKept() {
-    try {
-      return localStorage.getItem(kOwnPicturesKey) === '1';
-    } catch (error) {
-      return true;  // nothing to go by: wait for the folder
-    }
-  }
+  // Whether the folder holds picture files of the user's own, noted for
+  // the next start of any tab (wasm_start.js): their first picture is drawn
+  // with them, so the start waits for the folder. Unknown counts as none.
   function isOwnPicture(name) {
     const stat = localFile(name);
     return stat !== null && FS().isFile(stat.mode);
   }
   function noteOwnPictures() {
     try {
-      localStorage.setItem(kOwnPicturesKey, kPictureNames.some(isOwnPicture) ? '1' : '0');
+      localStorage.setItem(window.roundeditStore.ownPicturesKey,
+                           kPictureNames.some(isOwnPicture) ? '1' : '0');
     } catch (error) {
       // not kept: the next start waits for the folder
     }
   }
 
   // The folder's files, in the program's folder, as soon as both this page
-  // and roundedit.js are there. IndexedDB can take
-  // long on a first visit: the program starts without the folder where its
-  // first picture does not need it, and reads no key before it is in.
+  // and roundedit.js are there. IndexedDB can take long on a first visit:
+  // the program starts without the folder where its first picture does not
+  // need it (wasm_start.js), and reads no key before it is in.
   let folderRead = null;
   function mountWorkFolder() {
-    FS().mkdir(kWorkFolder);
-    const waited = ownPicturesKept() || pageParts.beforeStart.length > 0;
+    const waited = Module.roundeditWaitsForFolder;
     if (waited) Module.addRunDependency('roundedit-store');
     folderRead = storedFiles
       .then((records) => records.forEach((record) => takeRecord(record.name, record)),
@@ -584,9 +569,9 @@
               'reload the page to draw with them.');
   }
 
+  // The program's runtime is up, in the folder (wasm_start.js), and this
+  // page is there.
   function startInWorkFolder() {
-    linkBundledPictures();
-    FS().chdir(kWorkFolder);
     setTimeout(listRounds);  // after the program's first picture
     running = true;
     setStatus('Type on the keyboard: the numeric keypad, or the number row, moves and places. ' +
@@ -679,10 +664,11 @@
   window.addEventListener('error', failedToLoad, true);
   window.addEventListener('unhandledrejection', failedToStart);
   // What failed before this script was there (wasm_start.js kept it).
-  for (const event of window.roundeditEarlyFailures || []) {
+  const early = window.roundeditEarly;
+  for (const event of (early && early.failures) || []) {
     (event.type === 'unhandledrejection' ? failedToStart : failedToLoad)(event);
   }
-  window.roundeditEarlyFailures = null;
+  if (early) early.failures = null;
   setTimeout(() => {
     if (running || probe.ended || startFailure) return;
     setStatus('The editor is still loading after ' + kSlowStart_ms / 1000 + ' seconds. If it ' +
@@ -690,7 +676,7 @@
   }, kSlowStart_ms);
 
   Object.assign(window.Module ||= {}, {
-    onRuntimeInitialized: startInWorkFolder,
+    roundeditRuntimeUp: startInWorkFolder,
     roundeditPrintErr: (text) => {
       if (!running) setStatus(statusLine.textContent + ' ' + text);
     },
@@ -725,11 +711,13 @@
     up: () => {
       Module.pageUp = true;
       if (!Module.FS) {
-        (Module.preInit ||= []).push(mountWorkFolder);
+        // Run after wasm_start.js's own, which makes the folder.
+        (Module.preInit ||= []).unshift(mountWorkFolder);
         return;
       }
       mountWorkFolder();
-      Module.removeRunDependency('roundedit-page');
+      if (Module.roundeditWaitsForFolder) Module.removeRunDependency('roundedit-page');
+      takeOverTheStart();
     },
     fitCanvas,
     sendKey: (codes) => {
@@ -746,6 +734,18 @@
     },
     get running() { return running; },
   };
+
+  // What the program did before this page was there (wasm_start.js).
+  function takeOverTheStart() {
+    probe.presents += early.presents;
+    probe.firstPresentTime_ms ||= early.firstPresentTime_ms;
+    probe.lastPresentTime_ms ||= early.lastPresentTime_ms;
+    early.errors.forEach(Module.roundeditPrintErr);
+    early.messages.forEach(Module.roundeditMessage);
+    if (early.runtimeUp) Module.roundeditRuntimeUp();
+    if (early.ending) Module[early.ending]();
+    if (early.keyRequest) nextKey().then(early.keyRequest);
+  }
 
   // For tests and measurements.
   window.roundedit = {

@@ -73,8 +73,8 @@
   if (new URLSearchParams(location.hash.slice(1)).has('r')) page.beforeStart.push(openLinkedRound);
   // Said once the page has said how to start, before its words.
   let startNote = '';
-  const startPage = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = () => {
+  const startPage = Module.roundeditRuntimeUp;
+  Module.roundeditRuntimeUp = () => {
     startPage();
     if (startNote) page.setStatus(startNote + ' ' + document.getElementById('status').textContent);
   };
