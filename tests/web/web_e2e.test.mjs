@@ -257,6 +257,34 @@ describe('the browser build', () => {
     await context.close();
   });
 
+  test('draws its first picture before the page\'s own scripts are in, which then take over',
+       kTestLimit, async () => {
+    const context = await served.browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    let letPageGo;
+    const pageHeld = new Promise((resolve) => { letPageGo = resolve; });
+    await context.route('**/page.js', async (route) => {
+      await pageHeld;
+      await route.continue();
+    });
+    const page = await context.newPage();
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error.message));
+    await page.goto(served.server.url, { waitUntil: 'commit' });
+    await page.waitForFunction(() => window.roundeditEarly?.presents > 0);
+    assert.equal(await page.evaluate(() => window.roundedit), undefined, 'page.js came first');
+    await assertScreen(page, native('').screen, 'title_before_the_page');
+    letPageGo();
+    await waitUntilRunning(page);
+    const keys = kRoundEdits + enter('') + enter('0') + saveAs('early');
+    await typeKeys(page, keys);
+    const expected = native(keys);
+    await assertScreen(page, expected.screen, 'session_after_the_take_over');
+    assertSameBytes(await readWorkFile(page, 'early'), expected.files.early, 'the saved round');
+    assert.equal(await page.evaluate(() => window.roundedit.probe.presents > 1), true);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('shows the canvas at the largest whole scale that fits, crisp, on black', kTestLimit,
        async () => {
     const { context, page } = await freshEditor();
