@@ -51,6 +51,14 @@ async function assertBeepAsLogged(page, log) {
   assert.deepEqual(tones, expected);
 }
 
+// A round the native editor saved, and a title of the user's own (the
+// bundled one inverted), for the page's folder.
+const savedRound = () => Buffer.from(native(kRoundEdits + enter('') + enter('0') + saveAs('mine'))
+  .files.mine);
+const ownTitle = () => Buffer.from(fs.readFileSync(path.join(pictures, 'title')).map((b) => ~b & 0xff));
+const upload = (page, name, buffer) => page.setInputFiles('#upload', [
+  { name, mimeType: 'application/octet-stream', buffer }]);
+
 // A page that stops answering fails its test instead of holding up the run.
 const kTestLimit = { timeout: 90000 };
 
@@ -144,16 +152,13 @@ describe('the browser build', () => {
   });
 
   test('loads an uploaded round and draws with uploaded pictures', kTestLimit, async () => {
-    const round = Buffer.from(native(kRoundEdits + enter('') + enter('0') + saveAs('mine'))
-      .files.mine);
-    const title = Buffer.from(fs.readFileSync(path.join(pictures, 'title')).map((b) => ~b & 0xff));
+    const round = savedRound();
+    const title = ownTitle();
     const { context, page } = await freshEditor();
-    await page.setInputFiles('#upload', [{ name: 'mine', mimeType: 'application/octet-stream',
-                                           buffer: round }]);
+    await upload(page, 'mine', round);
     await page.waitForFunction(() => document.querySelector('#rounds a[download="mine"]'));
     // A file far larger than any the editor reads is refused, with a word why.
-    await page.setInputFiles('#upload', [{ name: 'huge', mimeType: 'application/octet-stream',
-                                           buffer: Buffer.alloc(2 << 20) }]);
+    await upload(page, 'huge', Buffer.alloc(2 << 20));
     await page.waitForFunction(() => document.getElementById('status').textContent
       .includes('Not taken (larger than 1 MiB): huge.'));
     assert.equal(await readWorkFile(page, 'huge'), null);
@@ -161,8 +166,7 @@ describe('the browser build', () => {
     await typeKeys(page, loadFrom('mine'));
     await assertScreen(page, loaded.screen, 'uploaded_round_loaded');
 
-    await page.setInputFiles('#upload', [{ name: 'title', mimeType: 'application/octet-stream',
-                                           buffer: title }]);
+    await upload(page, 'title', title);
     await page.waitForFunction(() => document.querySelector('#rounds a[download="title"]'));
     await page.evaluate(() => window.roundedit.synced());
     await page.reload();
@@ -174,8 +178,7 @@ describe('the browser build', () => {
     // An empty title of the user's keeps the editor from starting, as
     // natively (status 1), and removing it from the folder mends that.
     assert.equal(native('', { title: Buffer.alloc(0) }).status, 1);
-    await page.setInputFiles('#upload', [{ name: 'title', mimeType: 'application/octet-stream',
-                                           buffer: Buffer.alloc(0) }]);
+    await upload(page, 'title', Buffer.alloc(0));
     await page.waitForFunction(() => [...document.querySelectorAll('#rounds li')]
       .some((item) => item.textContent.startsWith('title (0 bytes)')));
     await page.evaluate(() => window.roundedit.synced());
@@ -197,12 +200,10 @@ describe('the browser build', () => {
 
   test('draws its first picture before the folder is read, and takes no key before it is in',
        kTestLimit, async () => {
-    const round = Buffer.from(native(kRoundEdits + enter('') + enter('0') + saveAs('mine'))
-      .files.mine);
-    const title = Buffer.from(fs.readFileSync(path.join(pictures, 'title')).map((b) => ~b & 0xff));
+    const round = savedRound();
+    const title = ownTitle();
     const { context, page } = await freshEditor();
-    await page.setInputFiles('#upload', [{ name: 'mine', mimeType: 'application/octet-stream',
-                                           buffer: round }]);
+    await upload(page, 'mine', round);
     await page.evaluate(() => window.roundedit.synced());
     // From here on the store's readings of the whole folder are held until
     // the test lets them go, as a slow IndexedDB would.
@@ -235,8 +236,7 @@ describe('the browser build', () => {
     // Pictures of the user's own make the start wait for the folder. Where
     // the page has no word of them (an older page put them there), the
     // first start draws the bundled ones and says to reload.
-    await page.setInputFiles('#upload', [{ name: 'title', mimeType: 'application/octet-stream',
-                                           buffer: title }]);
+    await upload(page, 'title', title);
     await page.evaluate(() => window.roundedit.synced());
     await page.evaluate(() => localStorage.removeItem('roundedit-own-pictures'));
     await startHeld();
