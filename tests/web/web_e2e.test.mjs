@@ -55,7 +55,7 @@ async function assertBeepAsLogged(page, log) {
 // bundled one inverted), for the page's folder.
 const savedRound = () => Buffer.from(native(kRoundEdits + enter('') + enter('0') + saveAs('mine'))
   .files.mine);
-const ownTitle = () => Buffer.from(fs.readFileSync(path.join(pictures, 'title')).map((b) => ~b & 0xff));
+const invertedTitle = () => Buffer.from(fs.readFileSync(path.join(pictures, 'title')).map((b) => ~b & 0xff));
 const upload = (page, name, buffer) => page.setInputFiles('#upload', [
   { name, mimeType: 'application/octet-stream', buffer }]);
 
@@ -153,7 +153,7 @@ describe('the browser build', () => {
 
   test('loads an uploaded round and draws with uploaded pictures', kTestLimit, async () => {
     const round = savedRound();
-    const title = ownTitle();
+    const title = invertedTitle();
     const { context, page } = await freshEditor();
     await upload(page, 'mine', round);
     await page.waitForFunction(() => document.querySelector('#rounds a[download="mine"]'));
@@ -201,7 +201,7 @@ describe('the browser build', () => {
   test('draws its first picture before the folder is read, and takes no key before it is in',
        kTestLimit, async () => {
     const round = savedRound();
-    const title = ownTitle();
+    const title = invertedTitle();
     const { context, page } = await freshEditor();
     await upload(page, 'mine', round);
     await page.evaluate(() => window.roundedit.synced());
