@@ -741,8 +741,8 @@
     probe.firstPresentTime_ms ||= early.firstPresentTime_ms;
     probe.lastPresentTime_ms ||= early.lastPresentTime_ms;
     early.errors.forEach(Module.roundeditPrintErr);
-    early.messages.forEach(Module.roundeditMessage);
     if (early.runtimeUp) Module.roundeditRuntimeUp();
+    early.messages.forEach(Module.roundeditMessage);  // after the page's own words, as they came
     if (early.ending) Module[early.ending]();
     if (early.keyRequest) nextKey().then(early.keyRequest);
   }
