@@ -1,7 +1,7 @@
 // The program's side of the page until page.js is there: what roundedit.js
 // reads as it runs, the canvas its pictures go to and the key it waits for,
 // which page.js takes over when it comes (roundeditPage.up). roundedit.js
-// runs as soon as it is in (index.html names it right after the canvas), and
+// runs before page.js (index.html names it right after the canvas), and
 // the program starts at once where its first picture does not need the
 // folder; where it does (a link's round, picture files of the user's own)
 // the start waits for page.js and the folder. The program's code is
