@@ -1,14 +1,17 @@
 // The browser page's pieces of plain C++: its keyboard table (the DOM's
 // KeyboardEvent.code and .key to the console's codes, as the window maps
-// SDL's keys), the coding of its pointer events beside the key codes, and
-// the canvas rows it converts from the one-bit screen.
+// SDL's keys), the coding of its pointer events beside the key codes, the
+// canvas rows it converts from the one-bit screen, and its names of files,
+// read as std::filesystem reads them.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 
+#include "platform/browser/browser_folder_names.h"
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/browser_picture.h"
 #include "platform/browser/browser_pointer.h"
@@ -240,6 +243,39 @@ TEST(CanvasPicture, FollowsAnyRunOfScreens) {
     picture.update(screen);
     ASSERT_EQ(canvas_differences(picture, screen), "") << "after step " << step;
   }
+}
+
+// Names as the page's file system may see them: bare, relative, absolute,
+// with separators doubled or at the end, and with "." and ".." anywhere.
+constexpr std::array<const char*, 27> kNames{
+    "",        "a",        "a/",       "/a/b",      "/a/b/",   "/",           "a/b/c",
+    "a//b",    "a/./b",    "./a",      ".",         "..",      "../a",        "a/..",
+    "a/../..", "/..",      "/../a",    "a/b/../../..", "x/../y/", "./",        "a/.",
+    "../",     "a/b/..",   "/work/./title/..", "/work//title", "b/../../c/.", "/a/b/../",
+};
+
+TEST(BrowserFolderNames, ReadEveryNameAsStdFilesystemDoes) {
+  namespace fs = std::filesystem;
+  namespace names = platform::browser_names;
+  const std::string current = "/home/user/work";
+  for (const std::string name : kNames) {
+    SCOPED_TRACE("\"" + name + "\"");
+    EXPECT_EQ(names::parent_folder(name), fs::path(name).parent_path().string());
+    EXPECT_EQ(names::lexically_normal(name), fs::path(name).lexically_normal().string());
+    if (!name.empty()) {
+      EXPECT_EQ(names::name_in(name, "title"), (fs::path(name) / "title").string());
+      EXPECT_EQ(names::name_in("pictures", name), (fs::path("pictures") / name).string());
+    }
+    const fs::path normal = (fs::path(current) / name).lexically_normal();
+    const fs::path shown = normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
+    EXPECT_EQ(names::absolute_folder_name(current, name), shown.string());
+  }
+}
+
+TEST(BrowserFolderNames, AFolderLeftEmptyIsTheCurrentOne) {
+  EXPECT_EQ(platform::browser_names::name_in("", "title"), "title");
+  EXPECT_EQ(platform::browser_names::absolute_folder_name("/work", ""), "/work");
+  EXPECT_EQ(platform::browser_names::absolute_folder_name("/", ""), "/");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "editors/info_panel.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "platform/console/services.h"
 
@@ -22,7 +22,10 @@ bool PanelName(std::string_view name) {
 void PanelText(int x, int y, std::string_view text) { platform::outtextxy(x, y, text); }
 
 void PanelNumber(int x, int y, std::uint8_t value) {
-  std::snprintf(numstr.data(), numstr.size(), "%u", static_cast<unsigned>(value));
+  // to_chars rather than snprintf: the browser build then has no printf of
+  // floating-point numbers to download.
+  numstr.fill('\0');
+  std::to_chars(numstr.data(), numstr.data() + numstr.size() - 1, value);
   platform::outtextxy(x, y, numstr.data());
 }
 

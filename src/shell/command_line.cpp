@@ -3,9 +3,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/files/file.h"
+#include "platform/files/folder_names.h"
 #include "platform/files/quoted_name.h"
 #include "platform/files/file_target.h"
 #include "prompts/input_fields.h"
@@ -52,8 +52,8 @@ std::optional<std::optional<std::string>> option_value(std::span<const std::stri
 }
 
 std::string data_folder_text() {
-  const std::filesystem::path data = InstalledDataFolder();
-  return data.empty() ? "the data folder installed with the program" : data.string();
+  const std::string data = InstalledDataFolder();
+  return data.empty() ? "the data folder installed with the program" : data;
 }
 
 EarlyExit usage_error(const std::string& line) {
@@ -67,10 +67,10 @@ EarlyExit unreadable(const std::string& round, const std::string& why) {
 // A round that is not there yet is saved later into its folder: that folder
 // must be there now.
 std::optional<EarlyExit> check_new_round(const std::string& round) {
-  const std::filesystem::path folder = std::filesystem::path(round).parent_path();
-  const std::string folder_name = folder.empty() ? "." : folder.string();
+  const std::string folder = platform::parent_folder(round);
+  const std::string folder_name = folder.empty() ? "." : folder;
   if (platform::inspect_target(folder_name).kind == platform::TargetKind::kFolder) return std::nullopt;
-  return unreadable(round, "there is no folder " + platform::quoted_name(folder.string()));
+  return unreadable(round, "there is no folder " + platform::quoted_name(folder));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "platform/console/services.h"
 #include "platform/console/session_recording.h"
 #include "shell/command_line.h"
+#include "shell/session_replay.h"
 #include "shell/session_start.h"
 #include "shell/shell.h"
 
@@ -20,12 +22,10 @@ int end_early(const shell::EarlyExit& exit) {
   return exit.status;
 }
 
-// The backend the options ask for: the environment's, fed from a recording
-// or writing one down.
+// The backend the options ask for: the environment's, writing a recording
+// down when they name one.
 std::unique_ptr<platform::Backend> chosen_backend(const shell::StartOptions& options,
-                                                  std::vector<std::uint8_t> replayed,
                                                   platform::File recording) {
-  if (options.replay) return platform::make_replay_backend_from_environment(std::move(replayed));
   std::unique_ptr<platform::Backend> backend = platform::make_backend_from_environment();
   if (!recording) return backend;
   return platform::make_recording_backend(std::move(backend), std::move(recording),
@@ -39,14 +39,14 @@ int main(int argc, char** argv) {
   const auto choice = shell::ParseCommandLine(arguments);
   if (const auto* exit = std::get_if<shell::EarlyExit>(&choice)) return end_early(*exit);
   shell::StartOptions options = std::get<shell::StartOptions>(choice);
-  std::vector<std::uint8_t> replayed;
+  std::function<std::unique_ptr<platform::Backend>()> replay_backend;
   if (options.replay) {
     auto replay = shell::ReadReplay(options);
     if (const auto* exit = std::get_if<shell::EarlyExit>(&replay)) return end_early(*exit);
     auto& read = std::get<shell::Replay>(replay);
     for (const std::string& line : read.differences) std::fprintf(stderr, "%s\n", line.c_str());
     options.round = read.options.round;
-    replayed = std::move(read.inputs);
+    replay_backend = std::move(read.make_backend);
   }
   if (options.round) {
     if (const auto refused = shell::CheckStartRound(*options.round)) return end_early(*refused);
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     recording = std::move(std::get<platform::File>(created));
   }
   try {
-    platform::install(chosen_backend(options, std::move(replayed), std::move(recording)));
+    platform::install(replay_backend ? replay_backend() : chosen_backend(options, std::move(recording)));
   } catch (const platform::ProgramExit& exit) {
     std::fprintf(stderr, "%s\n", exit.message.c_str());
     return exit.status;

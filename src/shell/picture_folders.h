@@ -3,7 +3,6 @@
 // only the folder the user names.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,13 +12,13 @@ namespace shell {
 // The data folder of an installed editor: share/roundedit beside the bin
 // folder that holds the running program (/proc/self/exe), so that any
 // install prefix works. Empty when the program's own path is unknown.
-std::filesystem::path InstalledDataFolder();
+std::string InstalledDataFolder();
 
 class PictureFolders {
  public:
   // With `chosen` empty: the current folder, then InstalledDataFolder().
   // Otherwise `chosen` alone.
-  explicit PictureFolders(const std::filesystem::path& chosen = {});
+  explicit PictureFolders(const std::string& chosen = {});
 
   // The path to read the picture file `name` from: in the first folder that
   // has an entry of that name (an empty or broken one too, so that the
@@ -35,7 +34,7 @@ class PictureFolders {
   // How many folders path_of tries for `name`, the one it settles on included.
   std::size_t folders_tried(const std::string& name) const;
 
-  std::vector<std::filesystem::path> folders_;  // the empty path: the current folder
+  std::vector<std::string> folders_;  // the empty name: the current folder
 };
 
 }  // namespace shell

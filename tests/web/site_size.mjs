@@ -4,9 +4,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-// The editor's page in 100 KiB, and 12 KiB more for the session recorder
-// that "Download this session" hands over (the program records its inputs).
-export const kFirstVisitBudget_bytes = 112 * 1024;
+// The editor's page, its session recorder ("Download this session") among
+// it, in 100 KiB.
+export const kFirstVisitBudget_bytes = 100 * 1024;
 
 export const siteFiles = (site) => fs.readdirSync(site).filter(
   (name) => fs.statSync(path.join(site, name)).isFile()).sort();

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/browser/browser_folder_names.h"
 #include "platform/files/file.h"
+#include "platform/files/folder_names.h"
+#include "platform/files/recovery_copy.h"
 
 // The page writes the saved file into the browser's store, and the save
 // goes on once the store has it.
@@ -86,5 +89,37 @@ SaveResult BrowserFileSystem::store(const std::string& name, const SaveContent& 
 std::unique_ptr<FileSystem> make_host_file_system() {
   return std::make_unique<BrowserFileSystem>(FaultSeam::from_environment());
 }
+
+// Nothing ends the page's program from outside (no signal, no display to
+// lose), and while it waits for a key the page holds the unsaved round in
+// the tab's storage already, from where the next start keeps it as
+// NAME.recovered.
+RecoveryCopy keep_recovery_copy(std::span<const std::uint8_t>, std::string_view) {
+  return {false, "", "the page keeps the unsaved round itself"};
+}
+
+// The page's names of files are plain ones, read without std::filesystem
+// (browser_folder_names.h).
+bool has_entry(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string name_in(const std::string& folder, const std::string& name) {
+  return browser_names::name_in(folder, name);
+}
+
+std::string parent_folder(const std::string& path) { return browser_names::parent_folder(path); }
+
+std::string lexically_normal(const std::string& path) { return browser_names::lexically_normal(path); }
+
+std::optional<std::string> absolute_folder_name(const std::string& folder) {
+  char current[4096];
+  if (!::getcwd(current, sizeof current)) return std::nullopt;
+  return browser_names::absolute_folder_name(current, folder);
+}
+
+// The page's program has no file of its own.
+std::string running_program() { return ""; }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/console/services.h"
-#include "platform/console/session_recording.h"
+#include "platform/console/paced_replay.h"
 
 namespace platform {
 namespace {

@@ -3,14 +3,11 @@
 // text that the program's shell writes (its version, its pictures, its
 // start round). Played back, the same inputs reach the program: the headless
 // mode takes the recording as its key script, skipping the pauses; a window
-// plays it at the recorded pace.
+// plays it at the recorded pace (paced_replay.h).
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <span>
 #include <string_view>
-#include <vector>
 
 #include "platform/console/backend.h"
 #include "platform/files/file.h"
@@ -21,11 +18,5 @@ namespace platform {
 // dialog's answer written to `recording` at once, after `start`.
 std::unique_ptr<Backend> make_recording_backend(std::unique_ptr<Backend> inner, File recording,
                                                 std::string_view start);
-
-// `inner` showing the program, with the inputs taken from `inputs` at the
-// pace they were recorded at; the dialogs answered as they were. Once the
-// inputs run out, `inner`'s own take over.
-std::unique_ptr<Backend> make_paced_replay_backend(std::unique_ptr<Backend> inner,
-                                                   std::vector<std::uint8_t> inputs);
 
 }  // namespace platform

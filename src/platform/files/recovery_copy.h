@@ -1,5 +1,7 @@
 // The last copy of a round that nobody saved, written when the program is
-// ended from outside: a new file, never one that replaces another.
+// ended from outside: a new file, never one that replaces another. The
+// browser build writes none: nothing ends its program from outside, and the
+// page keeps the unsaved round itself (web/recovery.js).
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,32 @@
+// Names of files and folders as the host spells them: what the editor needs
+// to find its picture files and to name the folders it looked in. Natively
+// std::filesystem's (posix/posix_folder_names.cpp); the page's file system
+// has plain names that these read without it (browser/browser_file_system.cpp).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Whether `path` names an entry of any kind, a link that leads nowhere too.
+bool has_entry(const std::string& path);
+
+// `name` in `folder` (a name of its own when `folder` is empty).
+std::string name_in(const std::string& folder, const std::string& name);
+
+// The folder part of `path`: empty for a name alone.
+std::string parent_folder(const std::string& path);
+
+// `path` with its "." and ".." parts resolved as names, no link followed.
+std::string lexically_normal(const std::string& path);
+
+// `folder` (empty: the current one) as an absolute, normal name without a
+// separator at its end, as a message names it; nullopt when the host cannot
+// tell.
+std::optional<std::string> absolute_folder_name(const std::string& folder);
+
+// The file of the running program; empty when it is unknown.
+std::string running_program();
+
+}  // namespace platform

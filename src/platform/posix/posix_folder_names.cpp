@@ -1,0 +1,36 @@
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files/folder_names.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+bool has_entry(const std::string& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+std::string name_in(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : (fs::path(folder) / name).string();
+}
+
+std::string parent_folder(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+std::string lexically_normal(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+std::optional<std::string> absolute_folder_name(const std::string& folder) {
+  std::error_code failed;
+  const fs::path absolute = folder.empty() ? fs::current_path(failed) : fs::absolute(folder, failed);
+  if (failed) return std::nullopt;
+  const fs::path normal = absolute.lexically_normal();
+  return (normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path()).string();
+}
+
+std::string running_program() {
+  std::error_code failed;
+  const fs::path program = fs::read_symlink("/proc/self/exe", failed);
+  return failed ? std::string() : program.string();
+}
+
+}  // namespace platform

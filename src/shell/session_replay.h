@@ -1,0 +1,35 @@
+// --replay: the inputs of a session recording (session_start.h) played to
+// the program. The native editor replays (session_replay.cpp); the browser
+// build does not (session_replay_refused.cpp): its page records, and the
+// native editor replays what it hands over.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/console/backend.h"
+#include "shell/command_line.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+// What a replay runs: the options of the recorded start (the start round)
+// on this command line's, one line for each way in which this start differs
+// from the recorded one, and the backend that plays the recorded inputs
+// (the environment's, made once the start round passed its check).
+struct Replay {
+  StartOptions options;
+  std::vector<std::string> differences;
+  std::function<std::unique_ptr<platform::Backend>()> make_backend;
+};
+
+// Reads the recording that options.replay names. A start round that is
+// missing here is made from the bytes the recording holds (a new file,
+// never one that exists), and a line says so. An exit when the recording
+// cannot be read or is none, or this build does not replay.
+std::variant<Replay, EarlyExit> ReadReplay(const StartOptions& options);
+
+}  // namespace shell
