@@ -32,12 +32,6 @@ cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 if [ -f "$out/index.html" ]; then find "$out" -maxdepth 1 -type f -delete; fi
 mkdir -p "$out"
 cp web/*.css web/manifest.webmanifest "$out/"
-# The page without its comments: its script's full lines of them, and the
-# notes to the reader of its source.
-for page in web/*.html; do
-  sed -e '/^[[:space:]]*\/\/.*$/d' -e '/^[[:space:]]*<!--.*-->[[:space:]]*$/d' \
-      -e '/^[[:space:]]*<!--/,/-->[[:space:]]*$/d' "$page" >"$out/${page#web/}"
-done
 cp "$browser"/roundedit.wasm "$out/"
 
 # Every script minified by Debian's terser: the first visit's download has a
@@ -53,13 +47,38 @@ minify() {
   shift
   NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress -o "$out"
 }
+# Chromium compiles every function of a script that starts with this line
+# while it streams in, off the page's thread, rather than each at its first
+# call: nearly all of these run before the first picture.
+compiled_on_load() {
+  sed -i '1i //# allFunctionsCalledOnLoad' "$@"
+}
 minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
-page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/wasm_start.js
-            web/pointer.js web/touch_pad.js web/round_link.js web/drop.js web/offline.js)
+page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/pointer.js
+            web/touch_pad.js web/round_link.js web/drop.js web/offline.js web/session.js
+            web/page_up.js)
 minify "$out/page.js" "${page_parts[@]}" --mangle
+compiled_on_load "$out/roundedit.js" "$out/page.js"
+# The program's start goes into the page itself, where index.html marks it.
+minify "$browser/wasm_start.min.js" web/wasm_start.js --mangle
 for script in web/*.js; do
-  case " ${page_parts[*]} web/sw.js " in *" $script "*) continue ;; esac
+  case " ${page_parts[*]} web/sw.js web/wasm_start.js " in *" $script "*) continue ;; esac
   minify "$out/${script#web/}" "$script" --mangle
+done
+
+# The page without its comments (its script's full lines of them, and the
+# notes to the reader of its source), with the program's start in it.
+for page in web/*.html; do
+  sed -e '/^[[:space:]]*\/\/.*$/d' -e '/^[[:space:]]*<!--.*-->[[:space:]]*$/d' \
+      -e '/^[[:space:]]*<!--/,/-->[[:space:]]*$/d' "$page" |
+    awk -v start="$browser/wasm_start.min.js" '
+      $0 == "<script>/* wasm_start.js */</script>" {
+        printf "<script>"
+        while ((getline line < start) > 0) print line
+        print "</script>"
+        next
+      }
+      { print }' >"$out/${page#web/}"
 done
 
 # The installed app's icons: the hero's glyph, as the desktop's icons are.

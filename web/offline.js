@@ -18,9 +18,11 @@
     takeOver();
   }
 
-  // By the first picture the program, its wasm and its pictures are all in.
+  // By the first picture the program, its wasm and its pictures are all in
+  // (it may have come before this page: wasm_start.js).
   const present = Module.roundeditPresent;
-  let registering = false;
+  let registering = Boolean(window.roundeditEarly && window.roundeditEarly.presents);
+  if (registering) setTimeout(register);
   Module.roundeditPresent = (...picture) => {
     present(...picture);
     if (!registering) setTimeout(register);

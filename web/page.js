@@ -1,8 +1,9 @@
 // The page around the editor: the canvas at a whole-number scale, the
 // keyboard, the WebAudio tone, and the editor's folder kept in IndexedDB
 // (store.js) with the unsaved round of a tab that is gone (recovery.js).
-// It defines the Module object before roundedit.js runs; the program calls
-// the roundedit* hooks through src/platform/browser/browser_backend.cpp.
+// It adds its hooks to the Module object of wasm_start.js (roundedit.js may
+// have run by then); the program calls the roundedit* hooks through
+// src/platform/browser/browser_backend.cpp.
 'use strict';
 
 (function () {
@@ -11,8 +12,7 @@
   // The editor's working folder (index.html names it, since it already
   // opens the folder's database).
   const kWorkFolder = window.roundeditStore.folder;
-  // The bundled picture files, in the program's memory from its start.
-  const kBundledFolder = '/bundled';
+  // The picture files; the folder's own go before the bundled ones.
   const kPictureNames = ['title', 'back.fnt', 'item.fnt'];
   // A quiet square wave: at full scale it would be harsh in headphones.
   const kToneGain = 0.08;
@@ -62,7 +62,7 @@
   function setStatus(text) {
     statusLine.textContent = text;
     if (!startFailure) statusLine.classList.remove('failure');
-    fitCanvas();
+    fitSoon();
   }
 
 
@@ -100,14 +100,26 @@
   }
   window.addEventListener('resize', fitCanvas);
   fitCanvas();
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, kScreenWidth, kScreenHeight);
+  // A change of the texts below the screen fits it again before the next
+  // frame: reading the layout at once would make the program's start wait.
+  let fitPending = false;
+  function fitSoon() {
+    if (fitPending) return;
+    fitPending = true;
+    requestAnimationFrame(() => {
+      fitPending = false;
+      fitCanvas();
+    });
+  }
+  // Black until the program's first picture, which may be there already.
+  if (!(window.roundeditEarly && window.roundeditEarly.presents)) {
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, kScreenWidth, kScreenHeight);
+  }
   probe.pageFrameTime_ms = performance.now();  // what the page alone shows, for comparison
 
-  function present(heap, rgba, firstRow, rows) {
-    const pixels = new Uint8ClampedArray(heap.buffer, rgba, kScreenWidth * kScreenHeight * 4);
-    context.putImageData(new ImageData(pixels, kScreenWidth, kScreenHeight),
-                         0, 0, 0, firstRow, kScreenWidth, rows);
+  function present(...picture) {
+    window.roundeditEarly.draw(...picture);
     probe.presents++;
     probe.lastPresentTime_ms = performance.now();
     probe.firstPresentTime_ms ||= probe.lastPresentTime_ms;
@@ -160,6 +172,10 @@
   }
 
   function nextKey() {
+    if (folderRead) return folderRead.then(() => {
+      folderRead = null;
+      return nextKey();
+    });
     forgetBundledLinks();
     keepUnsavedRound();
     if (keys.queue.length) return Promise.resolve(keys.queue.shift());
@@ -408,7 +424,8 @@
       roundList.append(item);
     }
     if (!roundList.childElementCount) roundList.append('none yet');
-    fitCanvas();
+    noteOwnPictures();
+    fitSoon();
   }
 
   // Every file of the folder in one zip archive, for a backup.
@@ -464,13 +481,6 @@
   // The program reads its pictures from its working folder. Where the user
   // has not put pictures of their own there, links to the bundled ones stand
   // in until the program has read them; they never reach the store.
-  function linkBundledPictures() {
-    for (const name of kPictureNames) {
-      if (!FS().analyzePath(workPath(name)).exists) {
-        FS().symlink(kBundledFolder + '/' + name, workPath(name));
-      }
-    }
-  }
 
   function forgetBundledLinks() {
     for (const name of kPictureNames) {
@@ -519,21 +529,50 @@
   }
   upload.addEventListener('change', () => putUploads(Array.from(upload.files)));
 
-  // Run as soon as roundedit.js has been read, so that reading the store
-  // overlaps the compiling of the wasm (preRun would wait for it).
-  function mountWorkFolder() {
-    FS().mkdir(kWorkFolder);
-    Module.addRunDependency('roundedit-store');
-    storedFiles.then((records) => records.forEach((record) => takeRecord(record.name, record)),
-                     (error) => setStatus('Could not read the rounds kept in this browser: ' + error))
-      .then(() => Promise.all(pageParts.beforeStart.map((prepare) => prepare())))
-      .finally(() => Module.removeRunDependency('roundedit-store'));
+  // Whether the folder holds picture files of the user's own, noted for
+  // the next start of any tab (wasm_start.js): their first picture is drawn
+  // with them, so the start waits for the folder. Unknown counts as none.
+  function isOwnPicture(name) {
+    const stat = localFile(name);
+    return stat !== null && FS().isFile(stat.mode);
+  }
+  function noteOwnPictures() {
+    try {
+      localStorage.setItem(window.roundeditStore.ownPicturesKey,
+                           kPictureNames.some(isOwnPicture) ? '1' : '0');
+    } catch (error) {
+      // not kept: the next start waits for the folder
+    }
   }
 
-  function startInWorkFolder() {
-    linkBundledPictures();
-    FS().chdir(kWorkFolder);
+  // The folder's files, in the program's folder, as soon as both this page
+  // and roundedit.js are there. IndexedDB can take long on a first visit:
+  // the program starts without the folder where its first picture does not
+  // need it (wasm_start.js), and reads no key before it is in.
+  let folderRead = null;
+  function mountWorkFolder() {
+    const waited = Module.roundeditWaitsForFolder;
+    if (waited) Module.addRunDependency('roundedit-store');
+    folderRead = storedFiles
+      .then((records) => records.forEach((record) => takeRecord(record.name, record)),
+            (error) => setStatus('Could not read the rounds kept in this browser: ' + error))
+      .then(() => Promise.all(pageParts.beforeStart.map((prepare) => prepare())))
+      .finally(() => {
+        if (waited) Module.removeRunDependency('roundedit-store');
+        else if (running) folderCameLate();
+      });
+  }
+  function folderCameLate() {
     listRounds();
+    if (!kPictureNames.some(isOwnPicture)) return;
+    setStatus(statusLine.textContent + ' The editor\'s folder holds pictures of your own: ' +
+              'reload the page to draw with them.');
+  }
+
+  // The program's runtime is up, in the folder (wasm_start.js), and this
+  // page is there.
+  function startInWorkFolder() {
+    setTimeout(listRounds);  // after the program's first picture
     running = true;
     setStatus('Type on the keyboard: the numeric keypad, or the number row, moves and places. ' +
               'Answer a menu with a digit and Enter.');
@@ -614,26 +653,31 @@
     setStatus('The editor could not start: ' + what + '. Check the connection (or what blocks ' +
               'the site\'s files) and reload the page.');
   }
-  window.addEventListener('error', (event) => {
+  function failedToLoad(event) {
     const file = event.target && (event.target.src || event.target.href);
     if (file) startFailed(file.split('/').pop() + ' could not be loaded');
     else if (!running) startFailed(String(event.message));
-  }, true);
-  window.addEventListener('unhandledrejection', (event) => {
+  }
+  function failedToStart(event) {
     if (!running) startFailed(String((event.reason && event.reason.message) || event.reason));
-  });
+  }
+  window.addEventListener('error', failedToLoad, true);
+  window.addEventListener('unhandledrejection', failedToStart);
+  // What failed before this script was there (wasm_start.js kept it).
+  const early = window.roundeditEarly;
+  for (const event of (early && early.failures) || []) {
+    (event.type === 'unhandledrejection' ? failedToStart : failedToLoad)(event);
+  }
+  if (early) early.failures = null;
   setTimeout(() => {
     if (running || probe.ended || startFailure) return;
     setStatus('The editor is still loading after ' + kSlowStart_ms / 1000 + ' seconds. If it ' +
               'does not come, check the connection and reload the page.');
   }, kSlowStart_ms);
 
-  window.Module = {
-    preInit: [mountWorkFolder],
-    onRuntimeInitialized: startInWorkFolder,
-    print: (text) => console.log(text),
-    printErr: (text) => {
-      console.error(text);
+  Object.assign(window.Module ||= {}, {
+    roundeditRuntimeUp: startInWorkFolder,
+    roundeditPrintErr: (text) => {
       if (!running) setStatus(statusLine.textContent + ' ' + text);
     },
     roundeditOpen: () => {},
@@ -648,7 +692,7 @@
     roundeditSaved: saved,
     onAbort: (what) => startFailed(String(what)),
     roundeditMessage: (text) => setStatus(statusLine.textContent + ' ' + text),
-  };
+  });
 
   // What the page's other scripts (pointer.js, touch_pad.js, round_link.js,
   // drop.js) build on. `beforeStart` holds functions run once the folder is
@@ -661,6 +705,20 @@
     keepFile,
     keyCodes,
     beforeStart: [],
+    // Once the page's last script has run (page_up.js): the program may
+    // start, the folder read (roundedit.js reads it as it starts where it
+    // is not in yet).
+    up: () => {
+      Module.pageUp = true;
+      if (!Module.FS) {
+        // Run after wasm_start.js's own, which makes the folder.
+        (Module.preInit ||= []).unshift(mountWorkFolder);
+        return;
+      }
+      mountWorkFolder();
+      if (Module.roundeditWaitsForFolder) Module.removeRunDependency('roundedit-page');
+      takeOverTheStart();
+    },
     fitCanvas,
     sendKey: (codes) => {
       if (!running) return;
@@ -676,6 +734,18 @@
     },
     get running() { return running; },
   };
+
+  // What the program did before this page was there (wasm_start.js).
+  function takeOverTheStart() {
+    probe.presents += early.presents;
+    probe.firstPresentTime_ms ||= early.firstPresentTime_ms;
+    probe.lastPresentTime_ms ||= early.lastPresentTime_ms;
+    early.errors.forEach(Module.roundeditPrintErr);
+    if (early.runtimeUp) Module.roundeditRuntimeUp();
+    early.messages.forEach(Module.roundeditMessage);  // after the page's own words, as they came
+    if (early.ending) Module[early.ending]();
+    if (early.keyRequest) nextKey().then(early.keyRequest);
+  }
 
   // For tests and measurements.
   window.roundedit = {

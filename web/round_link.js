@@ -69,12 +69,12 @@
     Module.arguments.push(name);
     page.linkedName = name;
   }
-  Module.arguments = [];
-  page.beforeStart.push(openLinkedRound);
+  // Only a link makes the start wait for the folder.
+  if (new URLSearchParams(location.hash.slice(1)).has('r')) page.beforeStart.push(openLinkedRound);
   // Said once the page has said how to start, before its words.
   let startNote = '';
-  const startPage = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = () => {
+  const startPage = Module.roundeditRuntimeUp;
+  Module.roundeditRuntimeUp = () => {
     startPage();
     if (startNote) page.setStatus(startNote + ' ' + document.getElementById('status').textContent);
   };

@@ -4,8 +4,7 @@
 // ROUNDEDIT_VIDEO=headless roundedit --replay session.roundedit, in a folder
 // with the same picture files.
 (function () {
-  const kRecording = '/session.roundedit';
-  window.Module.arguments = ['--record', kRecording];
+  const kRecording = Module.roundeditRecording;  // wasm_start.js starts the recorder
 
   function download(event) {
     event.preventDefault();

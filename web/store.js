@@ -60,12 +60,19 @@ window.roundeditFolder = (function () {
              time_ms: new Date(record.timestamp).getTime() };
   }
 
-  // Every file of the folder: [{ name, contents, mode, time_ms }].
-  async function files() {
+  // index.html's first reading of the folder, then a new one each time.
+  let firstReading = window.roundeditStore.reading;
+  async function readAll() {
     const db = await open();
     const store = db.transaction(storeName, 'readonly').objectStore(storeName);
-    const [keys, values] = await Promise.all([request(store.getAllKeys()),
-                                              request(store.getAll())]);
+    return Promise.all([request(store.getAllKeys()), request(store.getAll())]);
+  }
+
+  // Every file of the folder: [{ name, contents, mode, time_ms }].
+  async function files() {
+    const reading = firstReading ? firstReading.catch(readAll) : readAll();
+    firstReading = null;
+    const [keys, values] = await reading;
     return keys.map((key, i) => asFile(key, values[i])).filter(Boolean);
   }
 

@@ -108,14 +108,19 @@ async function pressWithNumLockOff(cdp, name) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
 }
 
-// Types a script and waits until the program has taken every key and waits
-// for the next (or has ended).
-export async function typeKeys(page, script, { digits = 'keypad', numLock = 'on' } = {}) {
+// Presses the keys of a script, without waiting for the program to take them.
+export async function pressKeys(page, script, { digits = 'keypad', numLock = 'on' } = {}) {
   const cdp = numLock === 'off' ? await page.context().newCDPSession(page) : null;
   for (const name of keyNames(script, digits)) {
     if (cdp && /^Numpad(\d|Decimal)$/.test(name)) await pressWithNumLockOff(cdp, name);
     else await page.keyboard.press(name);
   }
+}
+
+// Types a script and waits until the program has taken every key and waits
+// for the next (or has ended).
+export async function typeKeys(page, script, options = {}) {
+  await pressKeys(page, script, options);
   await settled(page);
 }
 

@@ -10,7 +10,7 @@ import { describe, test } from 'node:test';
 
 import { kScreenWidth, readPbm, soundEvents } from './native.mjs';
 import {
-  openEditor, readWorkFile, settled, typeKeys,
+  openEditor, pressKeys, readWorkFile, settled, typeKeys,
   waitUntilRunning,
 } from './page_driver.mjs';
 import {
@@ -50,6 +50,14 @@ async function assertBeepAsLogged(page, log) {
   }));
   assert.deepEqual(tones, expected);
 }
+
+// A round the native editor saved, and a title of the user's own (the
+// bundled one inverted), for the page's folder.
+const savedRound = () => Buffer.from(native(kRoundEdits + enter('') + enter('0') + saveAs('mine'))
+  .files.mine);
+const invertedTitle = () => Buffer.from(fs.readFileSync(path.join(pictures, 'title')).map((b) => ~b & 0xff));
+const upload = (page, name, buffer) => page.setInputFiles('#upload', [
+  { name, mimeType: 'application/octet-stream', buffer }]);
 
 // A page that stops answering fails its test instead of holding up the run.
 const kTestLimit = { timeout: 90000 };
@@ -144,16 +152,13 @@ describe('the browser build', () => {
   });
 
   test('loads an uploaded round and draws with uploaded pictures', kTestLimit, async () => {
-    const round = Buffer.from(native(kRoundEdits + enter('') + enter('0') + saveAs('mine'))
-      .files.mine);
-    const title = Buffer.from(fs.readFileSync(path.join(pictures, 'title')).map((b) => ~b & 0xff));
+    const round = savedRound();
+    const title = invertedTitle();
     const { context, page } = await freshEditor();
-    await page.setInputFiles('#upload', [{ name: 'mine', mimeType: 'application/octet-stream',
-                                           buffer: round }]);
+    await upload(page, 'mine', round);
     await page.waitForFunction(() => document.querySelector('#rounds a[download="mine"]'));
     // A file far larger than any the editor reads is refused, with a word why.
-    await page.setInputFiles('#upload', [{ name: 'huge', mimeType: 'application/octet-stream',
-                                           buffer: Buffer.alloc(2 << 20) }]);
+    await upload(page, 'huge', Buffer.alloc(2 << 20));
     await page.waitForFunction(() => document.getElementById('status').textContent
       .includes('Not taken (larger than 1 MiB): huge.'));
     assert.equal(await readWorkFile(page, 'huge'), null);
@@ -161,8 +166,7 @@ describe('the browser build', () => {
     await typeKeys(page, loadFrom('mine'));
     await assertScreen(page, loaded.screen, 'uploaded_round_loaded');
 
-    await page.setInputFiles('#upload', [{ name: 'title', mimeType: 'application/octet-stream',
-                                           buffer: title }]);
+    await upload(page, 'title', title);
     await page.waitForFunction(() => document.querySelector('#rounds a[download="title"]'));
     await page.evaluate(() => window.roundedit.synced());
     await page.reload();
@@ -174,8 +178,7 @@ describe('the browser build', () => {
     // An empty title of the user's keeps the editor from starting, as
     // natively (status 1), and removing it from the folder mends that.
     assert.equal(native('', { title: Buffer.alloc(0) }).status, 1);
-    await page.setInputFiles('#upload', [{ name: 'title', mimeType: 'application/octet-stream',
-                                           buffer: Buffer.alloc(0) }]);
+    await upload(page, 'title', Buffer.alloc(0));
     await page.waitForFunction(() => [...document.querySelectorAll('#rounds li')]
       .some((item) => item.textContent.startsWith('title (0 bytes)')));
     await page.evaluate(() => window.roundedit.synced());
@@ -191,6 +194,93 @@ describe('the browser build', () => {
     await assertScreen(page, native('').screen, 'bundled_title_again');
     assert.deepEqual(await page.evaluate(() => Module.FS.readdir('/rounds').sort()),
                      ['.', '..', 'mine'], 'the bundled pictures reached the store');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('draws its first picture before the folder is read, and takes no key before it is in',
+       kTestLimit, async () => {
+    const round = savedRound();
+    const title = invertedTitle();
+    const { context, page } = await freshEditor();
+    await upload(page, 'mine', round);
+    await page.evaluate(() => window.roundedit.synced());
+    // From here on the store's readings of the whole folder are held until
+    // the test lets them go, as a slow IndexedDB would.
+    await page.addInitScript(() => {
+      const held = new Promise((resolve) => { window.letStoreGo = resolve; });
+      const getAll = IDBObjectStore.prototype.getAll;
+      IDBObjectStore.prototype.getAll = function (...query) {
+        const reading = getAll.apply(this, query);
+        let handler = null;
+        Object.defineProperty(reading, 'onsuccess', { set: (h) => { handler = h; }, get: () => handler });
+        reading.addEventListener('success', (event) => held.then(() => handler && handler(event)));
+        return reading;
+      };
+    });
+    const startHeld = async () => {
+      await page.reload();
+      await page.waitForFunction(() => window.roundedit?.probe.firstPresentTime_ms > 0);
+    };
+    await startHeld();
+    await assertScreen(page, native('').screen, 'before_the_folder');
+    // The main menu's answer, typed at once, waits for the folder.
+    await pressKeys(page, enter('1'));
+    await page.waitForFunction(() => window.roundedit.probe.keys.length === 2);
+    assert.equal(await page.evaluate(() => window.roundedit.probe.presents), 1,
+                 'a key was taken before the folder was in');
+    await page.evaluate(() => window.letStoreGo());
+    await typeKeys(page, loadFrom('mine').slice(2));
+    await assertScreen(page, native(loadFrom('mine'), { mine: round }).screen, 'loaded_once_in');
+
+    // Pictures of the user's own make the start wait for the folder. Where
+    // the page has no word of them (an older page put them there), the
+    // first start draws the bundled ones and says to reload.
+    await upload(page, 'title', title);
+    await page.evaluate(() => window.roundedit.synced());
+    await page.evaluate(() => localStorage.removeItem('roundedit-own-pictures'));
+    await startHeld();
+    await assertScreen(page, native('').screen, 'bundled_title_before_the_folder');
+    await page.evaluate(() => window.letStoreGo());
+    await page.waitForFunction(() => document.getElementById('status').textContent
+      .includes('holds pictures of your own: reload the page to draw with them.'));
+    // Once the program's code is in, a start that did not wait would have
+    // drawn its first picture in the same task.
+    await page.reload();
+    await page.waitForFunction(() => window.Module?.asm);
+    assert.equal(await page.evaluate(() => window.roundedit.probe.presents), 0,
+                 'the start did not wait for the folder');
+    await page.evaluate(() => window.letStoreGo());
+    await settled(page);
+    await assertScreen(page, native('', { title }).screen, 'own_title_after_waiting');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('draws its first picture before the page\'s own scripts are in, which then take over',
+       kTestLimit, async () => {
+    const context = await served.browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    let letPageGo;
+    const pageHeld = new Promise((resolve) => { letPageGo = resolve; });
+    await context.route('**/page.js', async (route) => {
+      await pageHeld;
+      await route.continue();
+    });
+    const page = await context.newPage();
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error.message));
+    await page.goto(served.server.url, { waitUntil: 'commit' });
+    await page.waitForFunction(() => window.roundeditEarly?.presents > 0);
+    assert.equal(await page.evaluate(() => window.roundedit), undefined, 'page.js came first');
+    await assertScreen(page, native('').screen, 'title_before_the_page');
+    letPageGo();
+    await waitUntilRunning(page);
+    const keys = kRoundEdits + enter('') + enter('0') + saveAs('early');
+    await typeKeys(page, keys);
+    const expected = native(keys);
+    await assertScreen(page, expected.screen, 'session_after_the_take_over');
+    assertSameBytes(await readWorkFile(page, 'early'), expected.files.early, 'the saved round');
+    assert.equal(await page.evaluate(() => window.roundedit.probe.presents > 1), true);
     assert.deepEqual(page.errors, []);
     await context.close();
   });

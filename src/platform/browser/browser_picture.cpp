@@ -5,8 +5,11 @@
 
 namespace platform {
 
-CanvasPicture::CanvasPicture()
-    : pixels_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kCanvasBlack) {}
+namespace {
+constexpr std::size_t kPixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+}  // namespace
+
+CanvasPicture::CanvasPicture() : pixels_(new std::uint32_t[kPixels]) {}
 
 ChangedRows CanvasPicture::update(const Framebuffer& screen) {
   const std::span<const std::uint8_t> bits = screen.bits();
@@ -29,7 +32,7 @@ ChangedRows CanvasPicture::update(const Framebuffer& screen) {
 }
 
 std::span<const std::uint8_t> CanvasPicture::rgba() const {
-  return {reinterpret_cast<const std::uint8_t*>(pixels_.data()), pixels_.size() * sizeof pixels_[0]};
+  return {reinterpret_cast<const std::uint8_t*>(pixels_.get()), kPixels * sizeof pixels_[0]};
 }
 
 bool CanvasPicture::same_row(std::span<const std::uint8_t> bits, int y) const {
@@ -37,7 +40,7 @@ bool CanvasPicture::same_row(std::span<const std::uint8_t> bits, int y) const {
 }
 
 void CanvasPicture::convert_row(std::span<const std::uint8_t> bits, int y) {
-  std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  std::uint32_t* out = pixels_.get() + static_cast<std::size_t>(y) * kScreenWidth;
   for (int byte = 0; byte < kRowBytes; ++byte) {
     const std::uint8_t value = bits[static_cast<std::size_t>(y) * kRowBytes + byte];
     for (int bit = 7; bit >= 0; --bit) *out++ = ((value >> bit) & 1) ? kCanvasWhite : kCanvasBlack;

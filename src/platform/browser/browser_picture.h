@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "platform/console/framebuffer.h"
 
@@ -35,7 +35,9 @@ class CanvasPicture {
   void convert_row(std::span<const std::uint8_t> bits, int y);
 
   std::array<std::uint8_t, kRowBytes * kScreenHeight> shown_{};
-  std::vector<std::uint32_t> pixels_;
+  // Left unset until the first picture, which converts every row: filling
+  // a megabyte first would only delay the page's first picture.
+  std::unique_ptr<std::uint32_t[]> pixels_;
   bool first_ = true;
 };
 
