@@ -3,7 +3,9 @@
 # with the button held paints every cell it passes (the bridge's question
 # once, answered while the button is held), Ctrl+Z takes the stroke back in
 # one step, Shift+press sets the mark and Shift+drag marks a region that
-# Ctrl+C and Ctrl+V then copy. After every gesture the window must show the
+# Ctrl+C and Ctrl+V then copy. A stroke made while the editor was stopped,
+# its press and moves all waiting when it reads the press (a busy machine),
+# paints every cell all the same. After every gesture the window must show the
 # screen that the headless mode draws for the keys the gesture stands for,
 # the title names the region's size, and at the end the saved round equals
 # the headless one byte for byte.
@@ -85,6 +87,34 @@ if start_editor; then
   elif ! cmp -s "$scratch/window/round.1" "$headless_folder/round.1"; then
     fail "the round saved in the window differs from the headless one"
   fi
+fi
+
+# The whole stroke made while the editor is stopped: it reads the press and
+# the moves after it from one batch.
+stroke_while_stopped() {
+  kill -STOP "$editor_pid"
+  hold_at $(cell_point 2 3)
+  drag_to $(cell_point 2 4)
+  drag_to $(cell_point 2 5)
+  drag_to $(cell_point 3 6)
+  timeout 5 xdotool mouseup 1
+  kill -CONT "$editor_pid"
+}
+
+mkdir "$scratch/stopped"
+cp -r "$pictures/." "$scratch/stopped/"
+cd "$scratch/stopped" || exit 1
+keys_so_far=""
+if start_editor; then
+  step "a click on 2.edit" '2\r' click $(answer_point "$main_menu" 2.edit)
+  step "a click on 1.background" '1\r' click $(answer_point "$edit_menu" 1.background)
+  step "a click on slot 3" '\000M\000M\000M' click $(slot_point 3)
+  step "a stroke while the editor is stopped" "$(moves_from_start 2 3)06060260" stroke_while_stopped
+  step "Enter leaves" '\r' type_keys Return
+  step "a click on 0.quit" '0\r' click $(answer_point "$edit_menu" 0.quit)
+  step "a click on 0.quit" '0\r' click $(answer_point "$main_menu" 0.quit)
+  click $(answer_point "$quit_question" 0.Yes)
+  expect_exit_0 "quit with a click on 0.Yes after the stopped stroke"
 fi
 
 [ "$failures" -eq 0 ] && echo "window stroke test passed"

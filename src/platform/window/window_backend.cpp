@@ -35,6 +35,15 @@ std::string real_video_drivers() {
   return (wayland && *wayland) ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
 }
 
+// The program follows the pointer only while the main button is held (a
+// drag): a mouse merely moving must not wake the editor. Each move is judged
+// by the buttons held when it was made, as SDL queues it: a press and the
+// moves right after it can all be queued before the program reads the
+// press, and the drag must not lose them.
+int SDLCALL keep_only_drags(void*, SDL_Event* event) {
+  return event->type != SDL_MOUSEMOTION || (event->motion.state & SDL_BUTTON_LMASK) != 0;
+}
+
 constexpr int kWindowWidth = kScreenWidth;
 constexpr int kWindowHeight = kScreenHeight;
 constexpr Uint32 kAudioLinger_ms = 2000;
@@ -65,9 +74,7 @@ class WindowBackend final : public Backend {
     SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
     x11::watch(window_);
     SDL_StartTextInput();
-    // The program follows the pointer only while the main button is held
-    // (a drag): a mouse merely moving must not wake the editor.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_SetEventFilter(keep_only_drags, nullptr);
     // Nothing is shown before the program's first picture: it comes within
     // milliseconds, and a black frame first would only delay it.
     picture_.forget();
@@ -238,8 +245,6 @@ class WindowBackend final : public Backend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        follow_motion_while_held(event.button);
-        [[fallthrough]];
       case SDL_MOUSEMOTION:
       case SDL_MOUSEWHEEL:
         if (const auto pointer = pointer_input(event, window_, shift_held_)) pointers_.push_back(*pointer);
@@ -248,11 +253,6 @@ class WindowBackend final : public Backend {
         if (event.type == signal_event_) throw_if_end_signalled();
         break;
     }
-  }
-
-  static void follow_motion_while_held(const SDL_MouseButtonEvent& event) {
-    if (event.button != SDL_BUTTON_LEFT) return;
-    SDL_EventState(SDL_MOUSEMOTION, event.state == SDL_PRESSED ? SDL_ENABLE : SDL_IGNORE);
   }
 
   void handle_window_event(const SDL_WindowEvent& event) {
