@@ -314,6 +314,13 @@ describe('the page', () => {
   });
 });
 
+// zlib's CRC-32 of the bytes, read from the trailer of their gzip stream:
+// the Node.js of Debian 12 has no zlib.crc32.
+function zlibCrc32(bytes) {
+  const gzip = zlib.gzipSync(bytes);
+  return gzip.readUInt32LE(gzip.length - 8);
+}
+
 // The files of a zip archive of stored entries, each checked against its CRC.
 function storedEntries(zip) {
   const entries = {};
@@ -325,7 +332,7 @@ function storedEntries(zip) {
     const start = at + 30 + nameLength + zip.readUInt16LE(at + 28);
     const name = zip.subarray(at + 30, at + 30 + nameLength).toString();
     const contents = zip.subarray(start, start + size);
-    assert.equal(zlib.crc32(contents), crc, name);
+    assert.equal(zlibCrc32(contents), crc, name);
     entries[name] = Buffer.from(contents);
     at = start + size;
   }
