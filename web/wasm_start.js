@@ -37,7 +37,28 @@
     ending: '',  // the page hook the program's end called
     runtimeUp: false,
   };
-  const keep = (event) => { if (early.failures) early.failures.push(event); };
+  // The page's own scripts (page.js, as index.html names it) run once the
+  // program has drawn its first picture, so that the picture does not wait
+  // behind them; at once where the start waits for them or something
+  // failed, and at the latest a second after the page is read.
+  const kPageAtTheLatest_ms = 1000;
+  let pageLoading = false;
+  function loadPage() {
+    if (pageLoading) return;
+    pageLoading = true;
+    const run = () => {
+      const script = document.createElement('script');
+      script.src = document.getElementById('page-script').dataset.src;
+      document.body.append(script);
+    };
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', run);
+    else run();
+  }
+  document.addEventListener('DOMContentLoaded', () => setTimeout(loadPage, kPageAtTheLatest_ms));
+  const keep = (event) => {
+    if (early.failures) early.failures.push(event);
+    loadPage();
+  };
   window.addEventListener('error', keep, true);
   window.addEventListener('unhandledrejection', keep);
 
@@ -49,6 +70,7 @@
     }
   }
   const waitsForFolder = ownPicturesKept() || new URLSearchParams(location.hash.slice(1)).has('r');
+  if (waitsForFolder) loadPage();
 
   let context = null;
   // The rows [firstRow, firstRow + rows) of the program's RGBA picture.
@@ -100,10 +122,17 @@
       early.presents++;
       early.lastPresentTime_ms = performance.now();
       early.firstPresentTime_ms ||= early.lastPresentTime_ms;
+      loadPage();
     },
     roundeditNextKey: () => new Promise((resolve) => { early.keyRequest = resolve; }),
     roundeditMessage: (text) => early.messages.push(text),
-    roundeditTextMode: () => { early.ending = 'roundeditTextMode'; },
-    roundeditClose: () => { early.ending = 'roundeditClose'; },
+    roundeditTextMode: () => {
+      early.ending = 'roundeditTextMode';
+      loadPage();
+    },
+    roundeditClose: () => {
+      early.ending = 'roundeditClose';
+      loadPage();
+    },
   };
 })();

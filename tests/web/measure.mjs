@@ -38,8 +38,12 @@ function writePlainPage(folder) {
   for (const name of fs.readdirSync(site).filter((n) => /\.(css|js)$/.test(n) && !n.startsWith('roundedit.'))) {
     fs.copyFileSync(path.join(site, name), path.join(folder, name));
   }
+  // Without the program nothing waits for a first picture: the page's
+  // scripts run where index.html names them.
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8').split('\n')
-    .filter((line) => !line.includes('roundedit.') && !line.includes('<!-- Fetched')).join('\n');
+    .filter((line) => !line.includes('roundedit.') && !line.includes('<!-- Fetched'))
+    .map((line) => line.replace(/<script [^>]*data-src="([^"]+)"[^>]*><\/script>/, '<script src="$1"></script>'))
+    .join('\n');
   fs.writeFileSync(path.join(folder, 'index.html'), html);
 }
 
