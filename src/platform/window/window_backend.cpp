@@ -218,9 +218,11 @@ class WindowBackend final : public Backend {
       if (SDL_WaitEventTimeout(&event, kAudioLinger_ms)) return event;
       sound_.close_device();
     }
+    // The same words as Xlib's lost connection (window_x11_errors.cpp):
+    // which of the two sees the server go first is a matter of timing.
     if (!SDL_WaitEvent(&event)) {
       throw ForcedEnd{EndCause::kDisplayLost,
-                      std::string("roundedit: lost the display: ") + SDL_GetError()};
+                      std::string("roundedit: lost the connection to the display (") + SDL_GetError() + ")"};
     }
     return event;
   }
