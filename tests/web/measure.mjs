@@ -42,7 +42,8 @@ function writePlainPage(folder) {
   // scripts run where index.html names them.
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8').split('\n')
     .filter((line) => !line.includes('roundedit.') && !line.includes('<!-- Fetched'))
-    .map((line) => line.replace(/<script [^>]*data-src="([^"]+)"[^>]*><\/script>/, '<script src="$1"></script>'))
+    .map((line) => line.replace(/<script [^>]*data-src="([^"]+)"[^>]*><\/script>/,
+                                '<script src="$1"></script>'))
     .join('\n');
   fs.writeFileSync(path.join(folder, 'index.html'), html);
 }

@@ -221,8 +221,8 @@ class WindowBackend final : public Backend {
     // The same words as Xlib's lost connection (window_x11_errors.cpp):
     // which of the two sees the server go first is a matter of timing.
     if (!SDL_WaitEvent(&event)) {
-      throw ForcedEnd{EndCause::kDisplayLost,
-                      std::string("roundedit: lost the connection to the display (") + SDL_GetError() + ")"};
+      throw ForcedEnd{EndCause::kDisplayLost, std::string("roundedit: lost the connection to the display (") +
+                                                  SDL_GetError() + ")"};
     }
     return event;
   }
