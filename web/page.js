@@ -479,9 +479,9 @@
   }
 
   // The program reads its pictures from its working folder. Where the user
-  // has not put pictures of their own there, links to the bundled ones stand
-  // in until the program has read them; they never reach the store.
-
+  // has not put pictures of their own there, links to the bundled ones
+  // (wasm_start.js) stand in until the program has read them; they never
+  // reach the store.
   function forgetBundledLinks() {
     for (const name of kPictureNames) {
       const path = workPath(name);

@@ -263,6 +263,17 @@ describe('the page', () => {
     }
   });
 
+  test('runs its own scripts when the program neither draws nor fails', kTestLimit, async () => {
+    const context = await served.browser.newContext();
+    await context.route('**/roundedit.wasm', () => {});  // never answered
+    const page = await context.newPage();
+    await page.goto(served.server.url);
+    await page.waitForFunction(() => window.roundedit !== undefined);
+    assert.equal(await page.evaluate(() => window.roundedit.running), false);
+    assert.match(await status(page), /^Loading the editor/);
+    await context.close();
+  });
+
   test('refuses uploads the load command could not type, and removes undoably', kTestLimit,
        async () => {
     const context = await served.browser.newContext();
