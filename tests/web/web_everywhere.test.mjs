@@ -477,11 +477,25 @@ describe('the browser build everywhere', () => {
     }
   });
 
-  test('keeps a first visit within its download budget', () => {
+  test('keeps a first visit within its download budget, asking for each file once',
+       kTestLimit, async () => {
     const sizes = gzippedSizes(site);
     const total = sizes.reduce((sum, { bytes }) => sum + bytes, 0);
     assert.ok(total <= kFirstVisitBudget_bytes,
               `${total} bytes gzipped: ${JSON.stringify(sizes)}`);
+    // A preload the page's own fetch does not match would be a second download.
+    const context = await served.browser.newContext();
+    const asked = [];
+    context.on('request', (request) => {
+      if (!request.serviceWorker()) asked.push(new URL(request.url()).pathname);
+    });
+    const page = await openEditor(context, served.server.url);
+    await settled(page);
+    assert.ok(asked.includes('/roundedit.wasm'), JSON.stringify(asked));
+    assert.deepEqual(asked.filter((name, index) => asked.indexOf(name) !== index), [],
+                     `asked for more than once: ${JSON.stringify(asked)}`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
   });
 });
 

@@ -34,8 +34,17 @@ EM_JS(void, roundedit_page_silence, (), { if (Module.roundeditSilence) Module.ro
 EM_JS(void, roundedit_page_wait, (unsigned delay_ms), {
   if (Module.roundeditWait) Module.roundeditWait(delay_ms);
 });
+// The page's title is written once the program next waits, as the canvas
+// is shown then too: the browser hears of every title change at once, which
+// would hold up the first picture.
 EM_JS(void, roundedit_page_set_title, (const char* text, int length), {
-  document.title = UTF8ToString(text, length);
+  if (Module.roundeditTitle === undefined) {
+    queueMicrotask(() => {
+      document.title = Module.roundeditTitle;
+      Module.roundeditTitle = undefined;
+    });
+  }
+  Module.roundeditTitle = UTF8ToString(text, length);
 });
 EM_JS(void, roundedit_page_message, (const char* text, int length), {
   if (Module.roundeditMessage) Module.roundeditMessage(UTF8ToString(text, length));

@@ -12,6 +12,7 @@
 #include "platform/browser/browser_folder_names.h"
 #include "platform/files/file.h"
 #include "platform/files/folder_names.h"
+#include "platform/files/host_environment.h"
 #include "platform/files/recovery_copy.h"
 
 // The page writes the saved file into the browser's store, and the save
@@ -121,5 +122,7 @@ std::optional<std::string> absolute_folder_name(const std::string& folder) {
 
 // The page's program has no file of its own.
 std::string running_program() { return ""; }
+
+const char* host_variable(const char*) { return nullptr; }
 
 }  // namespace platform

@@ -7,6 +7,21 @@ namespace platform {
 
 namespace {
 constexpr std::size_t kPixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+
+// The four canvas pixels of each half byte, high bit leftmost: a row is
+// copied out of this table four pixels at a time instead of bit by bit,
+// which the browser's first, unoptimised compilation of the code runs
+// several times faster.
+using FourPixels = std::array<std::uint32_t, 4>;
+constexpr std::array<FourPixels, 16> kNibblePixels = [] {
+  std::array<FourPixels, 16> table{};
+  for (unsigned nibble = 0; nibble < 16; ++nibble) {
+    for (unsigned bit = 0; bit < 4; ++bit) {
+      table[nibble][bit] = ((nibble >> (3 - bit)) & 1) ? kCanvasWhite : kCanvasBlack;
+    }
+  }
+  return table;
+}();
 }  // namespace
 
 CanvasPicture::CanvasPicture() : pixels_(new std::uint32_t[kPixels]) {}
@@ -41,9 +56,10 @@ bool CanvasPicture::same_row(std::span<const std::uint8_t> bits, int y) const {
 
 void CanvasPicture::convert_row(std::span<const std::uint8_t> bits, int y) {
   std::uint32_t* out = pixels_.get() + static_cast<std::size_t>(y) * kScreenWidth;
-  for (int byte = 0; byte < kRowBytes; ++byte) {
-    const std::uint8_t value = bits[static_cast<std::size_t>(y) * kRowBytes + byte];
-    for (int bit = 7; bit >= 0; --bit) *out++ = ((value >> bit) & 1) ? kCanvasWhite : kCanvasBlack;
+  for (const std::uint8_t value : bits.subspan(static_cast<std::size_t>(y) * kRowBytes, kRowBytes)) {
+    std::memcpy(out, kNibblePixels[value >> 4].data(), sizeof(FourPixels));
+    std::memcpy(out + 4, kNibblePixels[value & 0xF].data(), sizeof(FourPixels));
+    out += 8;
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "platform/console/key_codes.h"
 #include "platform/console/pbm.h"
 #include "platform/files/file.h"
+#include "platform/files/host_environment.h"
 
 namespace platform {
 namespace {
@@ -42,17 +42,12 @@ void log_event(const std::string& line) {
   if (File& log = services().log) log.write(line + '\n');
 }
 
-const char* environment(const char* name) {
-  const char* value = std::getenv(name);
-  return (value && *value) ? value : nullptr;
-}
-
 }  // namespace
 
 void install(std::unique_ptr<Backend> backend) {
   Services& s = services();
   s.log = File();
-  if (const char* path = environment("ROUNDEDIT_LOG")) s.log = File::create(path);
+  if (const char* path = host_variable("ROUNDEDIT_LOG")) s.log = File::create(path);
   s.backend = std::move(backend);
   s.screen.clear();
   s.presented_generation = ~0ull;
@@ -63,7 +58,7 @@ void install(std::unique_ptr<Backend> backend) {
 
 void finish() {
   Services& s = services();
-  if (const char* path = environment("ROUNDEDIT_SCREEN")) write_pbm(path, s.screen);
+  if (const char* path = host_variable("ROUNDEDIT_SCREEN")) write_pbm(path, s.screen);
   s.log = File();
   s.backend.reset();
 }

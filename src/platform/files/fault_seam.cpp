@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/files/host_environment.h"
+
 namespace platform {
 namespace {
 
@@ -24,7 +26,7 @@ constexpr NamedStep kSteps[] = {
 FaultSeam FaultSeam::from_environment() {
   FaultSeam seam;
   seam.source_ = [] {
-    const char* text = std::getenv("ROUNDEDIT_FILE_FAULT");
+    const char* text = host_variable("ROUNDEDIT_FILE_FAULT");
     return std::string(text ? text : "");
   };
   return seam;
