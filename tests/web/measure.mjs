@@ -20,6 +20,14 @@ function quantile(values, q) {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 const ms = (value) => value.toFixed(1) + ' ms';
+// Each editor visit against the plain visit right after it, so that a
+// machine that slows down or speeds up during the runs moves both: their
+// median and quartiles.
+function pairedRatios(editor, plain) {
+  const ratios = editor.map((time, run) => time / plain[run]);
+  const [low, middle, high] = [0.25, 0.5, 0.75].map((q) => quantile(ratios, q).toFixed(2));
+  return `; visit by visit ${middle} (quartiles ${low} to ${high})`;
+}
 
 function transferSize() {
   let total = 0;
@@ -137,11 +145,13 @@ const browser = await launchBrowser();
 try {
   const { editor, plain: bare } = await firstFrames(browser, server.url, plain.url);
   console.log(`first visit, page load to first frame: editor median ${ms(median(editor))}, ` +
-              `plain canvas median ${ms(median(bare))}, ratio ${(median(editor) / median(bare)).toFixed(2)}`);
+              `plain canvas median ${ms(median(bare))}, ratio ${(median(editor) / median(bare)).toFixed(2)}` +
+              pairedRatios(editor, bare));
   const again = await repeatFrames(browser, server.url, plain.url);
   console.log(`repeat visit, page load to first frame: editor median ${ms(median(again.editor))}, ` +
               `plain canvas median ${ms(median(again.plain))}, ` +
-              `ratio ${(median(again.editor) / median(again.plain)).toFixed(2)}`);
+              `ratio ${(median(again.editor) / median(again.plain)).toFixed(2)}` +
+              pairedRatios(again.editor, again.plain));
   const { toPresent, toFrame } = await keyLatency(browser, server.url);
   console.log(`key press to canvas drawn (${toPresent.length} keys): median ${ms(median(toPresent))}, ` +
               `p95 ${ms(quantile(toPresent, 0.95))}`);
