@@ -711,7 +711,8 @@
     up: () => {
       Module.pageUp = true;
       if (!Module.FS) {
-        // Run after wasm_start.js's own, which makes the folder.
+        // emscripten runs preInit from its end: this comes after
+        // wasm_start.js's own, which makes the folder.
         (Module.preInit ||= []).unshift(mountWorkFolder);
         return;
       }

@@ -50,8 +50,11 @@
     return bytes;
   }
 
+  // The fields of the page's fragment: a link's r=DATA&n=NAME.
+  const linkFields = () => new URLSearchParams(location.hash.slice(1));
+
   async function openLinkedRound() {
-    const fields = new URLSearchParams(location.hash.slice(1));
+    const fields = linkFields();
     if (!fields.has('r')) return;
     // Taken once: a reload starts as usual, with the round in the folder.
     history.replaceState(null, '', location.pathname + location.search);
@@ -69,8 +72,7 @@
     Module.arguments.push(name);
     page.linkedName = name;
   }
-  // Only a link makes the start wait for the folder.
-  if (new URLSearchParams(location.hash.slice(1)).has('r')) page.beforeStart.push(openLinkedRound);
+  page.beforeStart.push(openLinkedRound);
   // Said once the page has said how to start, before its words.
   let startNote = '';
   const startPage = Module.roundeditRuntimeUp;
@@ -82,7 +84,7 @@
   // fragment: the page starts again with it (asking first while the round
   // has unsaved changes).
   window.addEventListener('hashchange', () => {
-    if (new URLSearchParams(location.hash.slice(1)).has('r')) location.reload();
+    if (linkFields().has('r')) location.reload();
   });
 
   // The link to the round in the editor, saved or not, under the name the

@@ -73,21 +73,21 @@
   if (waitsForFolder) loadPage();
 
   let context = null;
+  const canvasContext = () =>
+    (context ||= document.getElementById('screen').getContext('2d', { alpha: false }));
   // A canvas's first context and first picture cost more than a
   // millisecond each to set up: index.html has this done as soon as the
   // canvas is there, while roundedit.js is still on its way, so that the
   // program's first picture does not wait for it. One black pixel on the
   // opaque black canvas shows nothing.
   early.prepareCanvas = () => {
-    context ||= document.getElementById('screen').getContext('2d', { alpha: false });
-    context.putImageData(new ImageData(1, 1), 0, 0);
+    canvasContext().putImageData(new ImageData(1, 1), 0, 0);
   };
   // The rows [firstRow, firstRow + rows) of the program's RGBA picture.
   early.draw = (heap, rgba, firstRow, rows) => {
-    context ||= document.getElementById('screen').getContext('2d', { alpha: false });
     const pixels = new Uint8ClampedArray(heap.buffer, rgba, kScreenWidth * kScreenHeight * 4);
-    context.putImageData(new ImageData(pixels, kScreenWidth, kScreenHeight),
-                         0, 0, 0, firstRow, kScreenWidth, rows);
+    canvasContext().putImageData(new ImageData(pixels, kScreenWidth, kScreenHeight),
+                                 0, 0, 0, firstRow, kScreenWidth, rows);
   };
 
   // The folder's own picture files, where it has them, else the bundled ones.

@@ -49,7 +49,7 @@ function writePlainPage(folder) {
   // Without the program nothing waits for a first picture: the page's
   // scripts run where index.html names them.
   const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8').split('\n')
-    .filter((line) => !/roundedit\.|roundeditEarly|<!-- Asked/.test(line))
+    .filter((line) => !/roundedit\.|roundeditEarly/.test(line))
     .map((line) => line.replace(/<script [^>]*data-src="([^"]+)"[^>]*><\/script>/,
                                 '<script src="$1"></script>'))
     .join('\n');
