@@ -1,7 +1,5 @@
 #include "file_io.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <system_error>
 
 #include "platform/console/end_requests.h"
+#include "platform/files/folder_names.h"
 #include "round/file_layer.h"
 #include "tool_error.h"
 
@@ -35,7 +34,7 @@ namespace fs = std::filesystem;
 // editor does, and needs a folder that takes a new file).
 std::string open_refusal(const fs::path& output) {
   const fs::path folder = output.has_parent_path() ? output.parent_path() : ".";
-  const platform::FileTarget target = platform::inspect_target(folder);
+  const platform::FileTarget target = platform::inspect_target(folder.string());
   if (target.kind == platform::TargetKind::kFolder) return "no permission to write it, or a new file beside it";
   if (target.kind == platform::TargetKind::kRegular || target.kind == platform::TargetKind::kSpecial) {
     return std::strerror(ENOTDIR);
@@ -71,7 +70,7 @@ std::string size_refusal(std::uint64_t size_bytes, const SizeLimit& limit) {
 // once when a rename replaces one), and a batch often renders again what
 // it rendered before.
 bool holds_already(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  platform::File file = platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  platform::File file = platform::File::open_to_read(path.string());
   if (!file) return false;
   const platform::FileTarget target = platform::inspect_open_file(file.descriptor());
   if (target.kind != platform::TargetKind::kRegular || target.size_bytes != bytes.size()) return false;
@@ -80,30 +79,13 @@ bool holds_already(const fs::path& path, std::span<const std::uint8_t> bytes) {
   return got == bytes.size() && std::equal(bytes.begin(), bytes.end(), held.begin());
 }
 
-// Ctrl-C, Ctrl-\, SIGTERM and SIGHUP wait while a save runs, so that none of them
-// leaves its temporary file behind; the signal takes effect, with its usual
-// ending, as soon as the save is over. A save of a few kilobytes is brief.
-class InterruptsHeld {
- public:
-  InterruptsHeld() {
-    const sigset_t held = platform::end_signal_set();
-    ::sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  InterruptsHeld(const InterruptsHeld&) = delete;
-  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
- private:
-  sigset_t before_{};
-};
-
 }  // namespace
 
 bool is_standard_output(const fs::path& output) {
   if (output == "-") return true;
   const platform::FileTarget standard_output = platform::inspect_open_file(STDOUT_FILENO);
   if (standard_output.kind == platform::TargetKind::kUnreachable) return false;
-  const platform::FileTarget target = platform::inspect_target(output);
+  const platform::FileTarget target = platform::inspect_target(output.string());
   const bool found = target.kind == platform::TargetKind::kRegular ||
                      target.kind == platform::TargetKind::kFolder ||
                      target.kind == platform::TargetKind::kSpecial;
@@ -120,8 +102,8 @@ void write_standard_output(std::span<const std::uint8_t> bytes) {
 
 InputFile open_input(const fs::path& path) {
   // Looked at before it is opened, so that no device is opened at all.
-  if (const std::string why = why_no_file(platform::inspect_target(path)); !why.empty()) fail_read(path, why);
-  platform::File file = platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (const std::string why = why_no_file(platform::inspect_target(path.string())); !why.empty()) fail_read(path, why);
+  platform::File file = platform::File::open_to_read(path.string());
   if (!file) fail_read(path, std::strerror(errno));
   const platform::FileTarget target = platform::inspect_open_file(file.descriptor());
   if (const std::string why = why_no_file(target); !why.empty()) fail_read(path, why);
@@ -165,13 +147,13 @@ bool OutputRules::holds(const fs::path& output, std::span<const std::uint8_t> by
 
 void OutputRules::add_input(const fs::path& path) {
   const platform::FileTarget target =
-      path == "-" ? platform::inspect_open_file(STDIN_FILENO) : platform::inspect_target(path);
+      path == "-" ? platform::inspect_open_file(STDIN_FILENO) : platform::inspect_target(path.string());
   if (target.kind == platform::TargetKind::kRegular) inputs_.push_back({target.identity, path.string()});
 }
 
 void OutputRules::check(const fs::path& output) const {
   if (is_standard_output(output)) return;
-  const platform::FileTarget target = platform::inspect_target(output);
+  const platform::FileTarget target = platform::inspect_target(output.string());
   if (target.kind == platform::TargetKind::kMissing) return;
   if (const std::string why = why_no_file(target); !why.empty()) fail_write(output, why);
   for (const Input& input : inputs_) {
@@ -184,7 +166,7 @@ void OutputRules::write(const fs::path& output, std::span<const std::uint8_t> by
   if (is_standard_output(output)) return write_standard_output(bytes);
   save(output, [&] {
     if (holds_already(output, bytes)) return platform::SaveResult::kSaved;
-    return platform::file_system().save(output, [bytes](platform::ByteSink& sink) { return sink.write(bytes); });
+    return platform::file_system().save(output.string(), [bytes](platform::ByteSink& sink) { return sink.write(bytes); });
   });
 }
 
@@ -194,7 +176,11 @@ void OutputRules::write(const fs::path& output, std::string_view text) const {
 
 void OutputRules::save(const fs::path& output, const std::function<platform::SaveResult()>& save) const {
   check(output);
-  const InterruptsHeld held;
+  // Ctrl-C, Ctrl-\, SIGTERM and SIGHUP wait while a save runs, so that none
+  // of them leaves its temporary file behind; the signal takes effect, with
+  // its usual ending, as soon as the save is over. A save of a few kilobytes
+  // is brief.
+  const platform::EndRequestsHeld held;
   errno = 0;
   const platform::SaveResult result = save();
   if (result != platform::SaveResult::kSaved) fail_write(output, save_failure(output, result, errno));
@@ -213,8 +199,7 @@ BatchOfSaves::~BatchOfSaves() { platform::file_system().set_durability(platform:
 
 void BatchOfSaves::sync() const {
   for (const fs::path& folder : folders_) {
-    platform::File handle = platform::File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (handle && ::syncfs(handle.descriptor()) != 0) {
+    if (!platform::sync_files_in(folder.string())) {
       throw ToolError("cannot write the files in " + folder.string() + ": " + std::strerror(errno));
     }
   }

@@ -1,5 +1,7 @@
 #include "platform/files/quoted_name.h"
 
+#include "platform/files/folder_names.h"
+
 namespace platform {
 namespace {
 
@@ -31,10 +33,14 @@ void append_octal(std::string& text, unsigned char byte) {
 }  // namespace
 
 std::string quoted_name(std::string_view name) {
+  // Where it parts folders, a backslash is only what it looks like.
+  const bool plain_backslash = backslash_separates();
   std::string text = "\"";
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (const char escape = short_escape(byte)) {
+    if (c == '\\' && plain_backslash) {
+      text += c;
+    } else if (const char escape = short_escape(byte)) {
       text += '\\';
       text += escape;
     } else if (byte < 0x20 || byte >= 0x7f) {

@@ -1,6 +1,5 @@
 #include "platform/headless/headless_backend.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,12 +20,10 @@ HeadlessBackend::HeadlessBackend(std::span<const std::uint8_t> script)
 // more, so that a script is never cut at a point that depends on timing, and
 // an endless stream still ends.
 void HeadlessBackend::await_keys_or_end_signal() {
-  pollfd watched[2] = {{key_fd_, POLLIN, 0}, {end_signal_fd(), POLLIN, 0}};
-  const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
   for (;;) {
     if (read_since_end_signal_) throw_if_end_signalled();
     const bool signalled = end_signalled();
-    if (::poll(watched, count, -1) > 0 && watched[0].revents != 0) {
+    if (await_readable_or_end_request(key_fd_)) {
       read_since_end_signal_ = signalled;
       return;
     }

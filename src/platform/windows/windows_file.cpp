@@ -1,0 +1,131 @@
+// Open files of a Windows host: C library descriptors opened through UTF-16
+// names, always in binary mode, never inherited by a child process.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "platform/files/file.h"
+#include "platform/windows/windows_text.h"
+
+namespace platform {
+namespace {
+
+constexpr int kAlways = _O_BINARY | _O_NOINHERIT;
+
+int open_named(const std::string& path, int flags) {
+  return ::_wopen(windows::wide(path).c_str(), flags | kAlways, _S_IREAD | _S_IWRITE);
+}
+
+// What may be read as a round or a picture: a file on a disk. A console, a
+// printer port or a pipe under a device name is none.
+bool on_disk(int descriptor) {
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+  return handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+}  // namespace
+
+File File::adopt(int descriptor) { return File(descriptor < 0 ? -1 : descriptor, true); }
+
+File File::standard_input() { return File(0, false); }
+
+File File::open_to_read(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(windows::wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    windows::set_errno_from_last_error();
+    return File();
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    errno = EISDIR;
+    return File();
+  }
+  File file = adopt(open_named(path, _O_RDONLY));
+  if (file && !on_disk(file.descriptor_)) {
+    errno = EINVAL;
+    return File();
+  }
+  return file;
+}
+
+File File::create(const std::string& path) { return adopt(open_named(path, _O_WRONLY | _O_CREAT | _O_TRUNC)); }
+
+File File::create_new(const std::string& path) {
+  return adopt(open_named(path, _O_WRONLY | _O_CREAT | _O_EXCL));
+}
+
+std::optional<std::uint64_t> File::total_bytes() const {
+  struct _stati64 st {};
+  if (descriptor_ < 0 || ::_fstati64(descriptor_, &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+File::~File() { release(); }
+
+File::File(File&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), owned_(other.owned_) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    release();
+    descriptor_ = std::exchange(other.descriptor_, -1);
+    owned_ = other.owned_;
+  }
+  return *this;
+}
+
+// Closing on the way out of a failure must not hide the errno that says why
+// it failed.
+void File::release() {
+  if (descriptor_ >= 0 && owned_) {
+    const int saved = errno;
+    ::_close(descriptor_);
+    errno = saved;
+  }
+  descriptor_ = -1;
+}
+
+// The C library reads and writes at most an int's worth at once.
+constexpr std::size_t kMostAtOnce = 1u << 30;
+
+std::optional<std::size_t> File::read(std::span<std::uint8_t> bytes) {
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const auto wanted = static_cast<unsigned>(std::min(bytes.size() - got, kMostAtOnce));
+    const int n = ::_read(descriptor_, bytes.data() + got, wanted);
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+bool File::write(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const auto wanted = static_cast<unsigned>(std::min(bytes.size(), kMostAtOnce));
+    const int n = ::_write(descriptor_, bytes.data(), wanted);
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool File::write(std::string_view text) {
+  return write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+// FlushFileBuffers underneath.
+bool File::sync() { return ::_commit(descriptor_) == 0; }
+
+bool File::close() {
+  if (descriptor_ < 0) return false;
+  const int descriptor = std::exchange(descriptor_, -1);
+  return !owned_ || ::_close(descriptor) == 0;
+}
+
+}  // namespace platform
