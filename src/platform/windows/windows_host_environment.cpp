@@ -28,19 +28,17 @@ void reopen(const char* device, const char* mode, FILE* stream, int descriptor) 
   }
 }
 
-// A program of the GUI subsystem starts without standard streams, unless
-// they were redirected: those it lacks come from the console of the
-// program that started it, if it has one (a command prompt's, for --help,
-// --version, the messages and a headless run). Started from Explorer there
-// is none, and no console window opens. A console program has them all.
+// A program of the GUI subsystem has no console of its own: it takes the
+// one of the program that started it, if that has one (a command prompt's),
+// so that Ctrl+C and the console's close reach it, and the standard streams
+// that were not redirected print there (--help, --version, the messages, a
+// headless run). Started from Explorer there is none, and no console window
+// opens. A console program has its own.
 void take_the_parent_console() {
-  const bool input = usable(STD_INPUT_HANDLE);
-  const bool output = usable(STD_OUTPUT_HANDLE);
-  const bool error = usable(STD_ERROR_HANDLE);
-  if ((input && output && error) || !::AttachConsole(ATTACH_PARENT_PROCESS)) return;
-  if (!input) reopen("CONIN$", "r", stdin, 0);
-  if (!output) reopen("CONOUT$", "w", stdout, 1);
-  if (!error) reopen("CONOUT$", "w", stderr, 2);
+  if (::GetConsoleWindow() || !::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!usable(STD_INPUT_HANDLE)) reopen("CONIN$", "r", stdin, 0);
+  if (!usable(STD_OUTPUT_HANDLE)) reopen("CONOUT$", "w", stdout, 1);
+  if (!usable(STD_ERROR_HANDLE)) reopen("CONOUT$", "w", stderr, 2);
 }
 
 // The bytes as they are: a key script holds 0, 13 and 26, a screen dump

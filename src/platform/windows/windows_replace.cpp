@@ -103,7 +103,8 @@ bool refused_replace(DWORD error) {
 
 Renamed put_in_place(TempFile& temp, const Target& target, bool existing, FaultSeam& seam) {
   if (seam.fails(FileStep::kRename)) return Renamed::kFailed;
-  const std::wstring name = windows::wide(target.name);
+  // In its folder, "." too: wine's ReplaceFileW refuses a name without one.
+  const std::wstring name = windows::wide(name_in(target.folder, target.base));
   const bool done =
       existing ? ::ReplaceFileW(name.c_str(), temp.name.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                                 nullptr, nullptr)
