@@ -182,6 +182,8 @@ try_block() {
       record_block=$block ;;  # replayed by the next block, in one folder
     "docs/guide.md:ROUNDEDIT_VIDEO=headless ROUNDEDIT_SCREEN=last.pbm roundedit --replay problem.rec")
       in_sandbox "$folder" recorded_session "$name" "$record_block"$'\n'"$block" ;;
+    "README.md:bash scripts/windows.sh")
+      echo "not run here (the windows stage of the test command): $first" ;;
     "docs/guide.md:bash scripts/web-build.sh site")
       echo "not run here (the browser stage of the test command, scripts/web-test.sh): $first" ;;
     "docs/guide.md:roundtool render round.1 -o round.png --scale 2" | "docs/guide.md:roundtool export round.1 -o round.tmj")
