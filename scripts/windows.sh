@@ -37,9 +37,15 @@ cmake --build "$native" -j "$jobs" --target roundedit roundtool roundedit_tests 
 say "Linux build ready in $native"
 
 cmake -S "$top" -B "$out" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-  -DROUNDEDIT_WINDOWS_PREFIX="$prefix" -DROUNDEDIT_NATIVE_BUILD="$native" -DCMAKE_BUILD_TYPE=Release \
+  -DROUNDEDIT_WINDOWS_PREFIX="$prefix" -DROUNDEDIT_NATIVE_BUILD="$native" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
-cmake --build "$out" -j "$jobs" --target roundedit roundtool >/dev/null
+cmake --build "$out" -j "$jobs" --target roundedit roundtool >"$out/build.log" 2>&1 ||
+  { cat "$out/build.log"; exit 1; }
+if grep -q 'warning:' "$out/build.log"; then
+  grep -A3 'warning:' "$out/build.log"
+  echo "windows: the Windows build is not free of warnings" >&2
+  exit 1
+fi
 editor_exe=$out/roundedit.exe
 tool_exe=$out/tools/roundtool/roundtool.exe
 say "built $(basename "$editor_exe") and $(basename "$tool_exe") ($((SECONDS - started)) s)"

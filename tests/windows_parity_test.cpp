@@ -42,7 +42,14 @@ std::map<std::string, e2e::Bytes> files_left(const e2e::WorkDir& dir) {
 struct Outcome {
   e2e::Run run;
   std::map<std::string, e2e::Bytes> files;
+  bool round_replaced = false;  // round.1 is another file than before the run
 };
+
+// The inode of round.1, 0 when there is none.
+ino_t round_inode(const e2e::WorkDir& dir) {
+  struct stat st {};
+  return ::stat(dir.file("round.1").c_str(), &st) == 0 ? st.st_ino : 0;
+}
 
 // The folder's own name as each build writes it in a message.
 std::string with_folder_named(std::string text, const e2e::WorkDir& dir, bool on_windows) {
@@ -61,6 +68,7 @@ void expect_same(const Outcome& linux_run, const Outcome& windows_run) {
   EXPECT_EQ(windows_run.run.log, linux_run.run.log);
   EXPECT_EQ(e2e::same_region(windows_run.run.screen, linux_run.run.screen, 0, 0, 639, 399), "");
   EXPECT_EQ(windows_run.files, linux_run.files);
+  EXPECT_EQ(windows_run.round_replaced, linux_run.round_replaced) << "a save replaced the round on one only";
 }
 
 struct Case {
@@ -76,7 +84,9 @@ Outcome run_case(const Case& c, bool on_windows) {
   if (c.setup) c.setup(dir);
   std::map<std::string, std::string> env = c.env;
   if (on_windows) env["ROUNDEDIT_TEST_WRAPPER"] = windows_runner();
+  const ino_t before = round_inode(dir);
   Outcome outcome{e2e::run_editor(dir, c.keys, env), files_left(dir)};
+  outcome.round_replaced = before != 0 && round_inode(dir) != before;
   outcome.run.error_text = with_folder_named(outcome.run.error_text, dir, on_windows);
   return outcome;
 }
@@ -121,6 +131,9 @@ std::vector<Case> cases() {
   all.push_back({"save_folder_in_the_way", kEdited + round_keys::save("round.1"),
                  [](const e2e::WorkDir& dir) { fs::create_directory(dir.file("round.1")); },
                  {}});
+  // Ctrl+Z (26), which a text-mode standard input would take for its end,
+  // and Ctrl+Y (25): undone twice, redone once.
+  all.push_back({"undo_and_redo", golden::kRoundEdits + "\x1a\x1a\x19", nullptr, {}});
   all.push_back({"load", round_keys::load("round.1") + golden::enter("2") + golden::enter("1"), old_round, {}});
   return all;
 }

@@ -171,15 +171,19 @@ window_run() {
     wine wineboot --end-session >"$scratch/wineboot.log" 2>&1 &
   fi
   await_exit 20
+  ended_with[$build]=$status
   say "$build window: ended from outside with status $status"
   cd "$repo" || return 1
 }
 
 # The Windows window first: wine's first window on a display where an SDL
 # program of Linux has been takes ten seconds longer to come.
+declare -A ended_with=()
 window_session() {
   window_run windows
   window_run linux
+  [ "${ended_with[windows]}" = "${ended_with[linux]}" ] ||
+    fail "window: ended from outside, the Windows editor's status is ${ended_with[windows]}, not ${ended_with[linux]}"
   local differ
   differ=$(pixels_differing "$scratch/window-linux.png" "$scratch/window-windows.png")
   [ "$differ" = 0 ] || fail "window: $differ pixels differ between the Linux and the Windows window"
