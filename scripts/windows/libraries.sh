@@ -12,25 +12,33 @@ sources=(libsdl2 libpng1.6 pugixml)
 say() { echo "windows: $*" >&2; }
 
 # apt-get source needs deb-src lines: the system's own deb lines, their
-# keyring with them, in a list of our own.
-source_list=/etc/apt/sources.list.d/roundedit-windows-src.sources
+# keyring with them, in lists of our own (deb822 stanzas and one-line lists
+# alike).
+source_list=/etc/apt/sources.list.d/roundedit-windows-src
 add_source_lines() {
-  local lists=(/etc/apt/sources.list.d/*.sources)
   if [ "$(id -u)" -ne 0 ]; then
-    say "the source packages need deb-src lines in $source_list; run this script as root once" >&2
+    say "the source packages need deb-src lines in $source_list.*; run this script as root once" >&2
     exit 1
   fi
-  # The deb822 stanzas of debian.sources (and the others) whose types name
-  # deb, with deb-src for their types.
-  awk 'function flush() { if (stanza != "" && wanted) printf "%s\n", stanza; stanza = ""; wanted = 0 }
-       /^[ \t]*$/ { flush(); next }
-       /^Types:/ { wanted = (" " $0 " ") ~ / deb / ; $0 = "Types: deb-src" }
-       { stanza = stanza $0 "\n" }
-       END { flush() }' "${lists[@]}" >"$source_list.new"
-  if [ -f /etc/apt/sources.list ]; then
-    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"${source_list%.sources}.list" || true
+  local file stanzas=() lines=()
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && [ "$file" != "$source_list.sources" ] && stanzas+=("$file")
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] && [ "$file" != "$source_list.list" ] && lines+=("$file")
+  done
+  if [ ${#stanzas[@]} -gt 0 ]; then
+    # The stanzas whose types name deb, with deb-src for their types.
+    awk 'function flush() { if (stanza != "" && wanted) printf "%s\n", stanza; stanza = ""; wanted = 0 }
+         /^[ \t]*$/ { flush(); next }
+         /^Types:/ { wanted = (" " $0 " ") ~ / deb / ; $0 = "Types: deb-src" }
+         { stanza = stanza $0 "\n" }
+         END { flush() }' "${stanzas[@]}" >"$source_list.sources"
   fi
-  mv "$source_list.new" "$source_list"
+  if [ ${#lines[@]} -gt 0 ]; then
+    { grep -hE '^[[:space:]]*deb[[:space:]]' "${lines[@]}" || true; } |
+      sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' >"$source_list.list"
+  fi
   say "reading the source package lists"
   apt-get update -qq
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 
 #include "platform/files/file.h"
 #include "platform/windows/windows_text.h"
@@ -29,10 +28,6 @@ bool on_disk(int descriptor) {
 }
 
 }  // namespace
-
-File File::adopt(int descriptor) { return File(descriptor < 0 ? -1 : descriptor, true); }
-
-File File::standard_input() { return File(0, false); }
 
 File File::open_to_read(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(windows::wide(path).c_str());
@@ -64,31 +59,6 @@ std::optional<std::uint64_t> File::total_bytes() const {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-File::~File() { release(); }
-
-File::File(File&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), owned_(other.owned_) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    release();
-    descriptor_ = std::exchange(other.descriptor_, -1);
-    owned_ = other.owned_;
-  }
-  return *this;
-}
-
-// Closing on the way out of a failure must not hide the errno that says why
-// it failed.
-void File::release() {
-  if (descriptor_ >= 0 && owned_) {
-    const int saved = errno;
-    ::_close(descriptor_);
-    errno = saved;
-  }
-  descriptor_ = -1;
-}
-
 // The C library reads and writes at most an int's worth at once.
 constexpr std::size_t kMostAtOnce = 1u << 30;
 
@@ -115,17 +85,7 @@ bool File::write(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-bool File::write(std::string_view text) {
-  return write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
 // FlushFileBuffers underneath.
 bool File::sync() { return ::_commit(descriptor_) == 0; }
-
-bool File::close() {
-  if (descriptor_ < 0) return false;
-  const int descriptor = std::exchange(descriptor_, -1);
-  return !owned_ || ::_close(descriptor) == 0;
-}
 
 }  // namespace platform
