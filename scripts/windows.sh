@@ -94,6 +94,7 @@ repo=$top
 source "$here/tests.sh"
 roundtool_round_trips
 window_session
+console_end_requests
 console_programs
 installer_round_trip
 

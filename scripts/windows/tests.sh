@@ -199,6 +199,84 @@ window_session() {
 }
 
 # ---------------------------------------------------------------------------
+# The console's end request in a headless run: Ctrl+C, while the round is
+# unsaved, keeps it as SIGINT does on Linux. Wine gives a GUI program console
+# events only on a console: the editor runs in wineconsole under a launcher
+# (tests/windows/console_launcher.cpp) that passes the Ctrl+C wine makes of
+# its SIGINT on to the editor. (Wine passes on no Ctrl+Break.)
+
+# The edits, back to the main menu and a load of a missing file, whose beep
+# in the log marks the moment every key was taken.
+end_request_keys() {
+  headless_bytes "${window_edits[@]}" Return 0 Return 1 Return 1 Return
+  printf '\b%.0s' $(seq 20)
+  printf 'missing.1\r0\r'
+}
+
+# Waits (30 s at most: wine's first console is slow to come) until the file
+# exists and holds the line.
+await_line() {
+  for _ in $(seq 300); do
+    grep -qx "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# One run: BUILD is linux or windows.
+end_request_run() {
+  local build=$1
+  pictures_folder "end-request-$build"
+  cd "$folder" || return 1
+  end_request_keys >keys
+  if [ "$build" = linux ]; then
+    mkfifo key-pipe
+    ROUNDEDIT_VIDEO=headless ROUNDEDIT_LOG=log "$linux_editor" round.1 <key-pipe >out 2>err &
+    local pid=$!
+    exec 7>key-pipe
+    cat keys >&7
+    await_line log nosound || fail "linux: the keys were not taken"
+    kill -INT "$pid"
+    wait "$pid"
+    echo $? >status
+    exec 7>&-
+    rm key-pipe
+  else
+    ROUNDEDIT_VIDEO=headless ROUNDEDIT_LOG=log wineconsole "$scratch/console_launcher.exe" keys out err \
+      status "$editor_exe" round.1 >/dev/null 2>&1 &
+    await_line log nosound || fail "windows: the keys were not taken"
+    local launcher
+    launcher=$(pgrep -f "^[^ ]*console_launcher.exe keys " | tail -n1)
+    kill -INT "$launcher"
+    for _ in $(seq 300); do
+      [ -s status ] && break
+      sleep 0.1
+    done
+  fi
+  # The recovery's line names the run's folder, as each system does.
+  local named=$folder/
+  if [ "$build" = windows ]; then named="Z:${folder//\//\\}\\"; fi
+  sed -i "s|${named//\\/\\\\}|FOLDER/|" err
+  rm -f keys
+  cd "$repo" || return 1
+}
+
+console_end_requests() {
+  x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -static -municode \
+    -o "$scratch/console_launcher.exe" "$repo/tests/windows/console_launcher.cpp" ||
+    { fail "the console launcher does not build"; return; }
+  end_request_run linux
+  end_request_run windows
+  local linux=$scratch/end-request-linux windows=$scratch/end-request-windows
+  [ -s "$linux/missing.1.recovered" ] || fail "linux SIGINT: no recovery file"
+  if diff -r "$linux" "$windows" >"$scratch/end-request.diff"; then
+    say "console: Ctrl+C keeps the unsaved round as SIGINT does"
+  else
+    fail "Ctrl+C: the Windows run differs from Linux's SIGINT: $(head -c 600 "$scratch/end-request.diff")"
+  fi
+}
+
+# ---------------------------------------------------------------------------
 # What the programs print on a console: the editor (a GUI program that takes
 # the console it was started from) and roundtool, the same words as on Linux.
 console_programs() {
