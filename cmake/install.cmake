@@ -29,6 +29,10 @@ install(FILES ${CMAKE_BINARY_DIR}/work/title ${CMAKE_BINARY_DIR}/work/back.fnt
 install(FILES tools/roundtool/tiled/roundedit.js DESTINATION ${ROUNDEDIT_DATA_DIR}/tiled)
 install(FILES docs/roundedit.1 docs/roundtool.1 DESTINATION share/man/man1)
 install(FILES data/roundedit.desktop DESTINATION share/applications)
+# The Windows programs' icon, for the installer and its shortcut.
+if(WIN32)
+  install(FILES ${ROUNDEDIT_ICO} DESTINATION ${ROUNDEDIT_DATA_DIR})
+endif()
 foreach(size IN LISTS ROUNDEDIT_ICON_SIZES)
   install(FILES ${ROUNDEDIT_ICON_DIR}/${size}x${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
           RENAME roundedit.png)

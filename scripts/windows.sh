@@ -53,7 +53,7 @@ say "built $(basename "$editor_exe") and $(basename "$tool_exe") ($((SECONDS - s
 # ---------------------------------------------------------------------------
 # The packages.
 version=$(sed -n 's/^project(roundedit VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
-bash "$here/package.sh" "$out" "$native" "$version"
+bash "$here/package.sh" "$out" "$version"
 zip_file=$out/packages/roundedit-$version-win64.zip
 setup_file=$out/packages/roundedit-$version-setup.exe
 say "packed $(basename "$zip_file") ($(stat -c %s "$zip_file") bytes)" \
