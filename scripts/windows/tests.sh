@@ -153,9 +153,12 @@ window_run() {
   fi
   pictures_folder "window-$build"
   cd "$folder" || return 1
-  if ! start_editor; then
+  # Wine's first window on a fresh machine waits for its font cache.
+  if ! editor_start_limit=60 start_editor; then
     sed 's/^/  editor: /' "$scratch/editor.err"
-    xwininfo -root -tree | grep -i roundedit | sed 's/^/  window: /'
+    kill -9 "$editor_pid" 2>/dev/null
+    editor_pid=""
+    cd "$repo" || return 1
     return 1
   fi
   step "$build" "the edits" "${window_edits[@]}"
@@ -182,8 +185,9 @@ declare -A ended_with=()
 window_session() {
   window_run windows
   window_run linux
-  [ "${ended_with[windows]}" = "${ended_with[linux]}" ] ||
-    fail "window: ended from outside, the Windows editor's status is ${ended_with[windows]}, not ${ended_with[linux]}"
+  [ "${ended_with[windows]:-none}" = "${ended_with[linux]:-none}" ] ||
+    fail "window: ended from outside, the Windows editor's status is ${ended_with[windows]:-none}," \
+      "not ${ended_with[linux]:-none}"
   local differ
   differ=$(pixels_differing "$scratch/window-linux.png" "$scratch/window-windows.png")
   [ "$differ" = 0 ] || fail "window: $differ pixels differ between the Linux and the Windows window"
@@ -213,10 +217,10 @@ end_request_keys() {
   printf 'missing.1\r0\r'
 }
 
-# Waits (30 s at most: wine's first console is slow to come) until the file
-# exists and holds the line.
+# Waits (60 s at most: wine's first console on a fresh machine waits for
+# its font cache) until the file exists and holds the line.
 await_line() {
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     grep -qx "$2" "$1" 2>/dev/null && return 0
     sleep 0.1
   done
