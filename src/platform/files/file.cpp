@@ -1,10 +1,11 @@
-// What every host's open file shares: the descriptor's ownership. Opening,
-// reading, writing and syncing are the host's (file_posix.cpp on POSIX
+// What every host's open file shares: the descriptor's ownership, its reads
+// and writes. Opening and syncing are the host's (file_posix.cpp on POSIX
 // descriptors, natively and in the page; platform/windows on Windows).
 #include "platform/files/file.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -37,6 +38,32 @@ void File::release() {
     errno = saved;
   }
   descriptor_ = -1;
+}
+
+// At most an int's worth at once, which is all Windows' C library takes.
+constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
+
+std::optional<std::size_t> File::read(std::span<std::uint8_t> bytes) {
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const auto n = ::read(descriptor_, bytes.data() + got, std::min(bytes.size() - got, kMostAtOnce));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+bool File::write(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const auto n = ::write(descriptor_, bytes.data(), std::min(bytes.size(), kMostAtOnce));
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return true;
 }
 
 bool File::write(std::string_view text) {

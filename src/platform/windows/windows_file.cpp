@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/files/file.h"
@@ -57,32 +56,6 @@ std::optional<std::uint64_t> File::total_bytes() const {
   struct _stati64 st {};
   if (descriptor_ < 0 || ::_fstati64(descriptor_, &st) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(st.st_size);
-}
-
-// The C library reads and writes at most an int's worth at once.
-constexpr std::size_t kMostAtOnce = 1u << 30;
-
-std::optional<std::size_t> File::read(std::span<std::uint8_t> bytes) {
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const auto wanted = static_cast<unsigned>(std::min(bytes.size() - got, kMostAtOnce));
-    const int n = ::_read(descriptor_, bytes.data() + got, wanted);
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return got;
-}
-
-bool File::write(std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const auto wanted = static_cast<unsigned>(std::min(bytes.size(), kMostAtOnce));
-    const int n = ::_write(descriptor_, bytes.data(), wanted);
-    if (n == 0) errno = ENOSPC;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 // FlushFileBuffers underneath.
