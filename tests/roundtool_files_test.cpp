@@ -82,6 +82,8 @@ struct OutputRefusal {
   std::string message;
 };
 
+const std::string kLinkRefusal = "it is a symbolic link (--force replaces the link, not what it leads to)";
+
 TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
   const std::vector<OutputRefusal> refusals{
       {"export over its round", {}, {"export", "r", "-o", "r", "--force"}, "r", "cannot write r: it is the input r"},
@@ -138,6 +140,38 @@ TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
          d.write("out/title", Bytes{1, 2});
        },
        {"pictures", "pack", "art", "-o", "out"}, "out/title", "cannot write out/title: it exists (--force replaces it)"},
+      // A link at an output's name, leading nowhere yet, is an existing
+      // output too: without --force nothing is made where it points.
+      {"a dangling link at export's output", [](const WorkDir& d) { fs::create_symlink("planted", d.file("out")); },
+       {"export", "r", "-o", "out"}, "out", "cannot write out: " + kLinkRefusal},
+      {"a dangling link at import's output", [](const WorkDir& d) { fs::create_symlink("planted", d.file("out")); },
+       {"import", "r.json", "-o", "out"}, "out", "cannot write out: " + kLinkRefusal},
+      {"a dangling link at render's output", [](const WorkDir& d) { fs::create_symlink("planted", d.file("r.png")); },
+       {"render", "r"}, "r.png", "cannot write r.png: " + kLinkRefusal},
+      {"a dangling link at mirror's output", [](const WorkDir& d) { fs::create_symlink("planted", d.file("out")); },
+       {"mirror", "r", "-o", "out"}, "out", "cannot write out: " + kLinkRefusal},
+      {"a dangling link at shift's output", [](const WorkDir& d) { fs::create_symlink("planted", d.file("out")); },
+       {"shift", "r", "-o", "out", "--rows", "1"}, "out", "cannot write out: " + kLinkRefusal},
+      {"a dangling link at a PNG of unpack",
+       [](const WorkDir& d) { fs::create_directory(d.file("art")); fs::create_symlink("../planted", d.file("art/back.png")); },
+       {"pictures", "unpack", "-o", "art"}, "art/back.png", "cannot write art/back.png: " + kLinkRefusal},
+      {"a dangling link at a picture file of pack",
+       [](const WorkDir& d) {
+         ASSERT_EQ(run_tool(d.path(), {"pictures", "unpack", "-o", "art"}).status, 0);
+         fs::create_directory(d.file("out"));
+         fs::create_symlink("../planted", d.file("out/item.fnt"));
+       },
+       {"pictures", "pack", "art", "-o", "out"}, "out/item.fnt", "cannot write out/item.fnt: " + kLinkRefusal},
+      {"a dangling link at a tileset picture export picks",
+       [](const WorkDir& d) { fs::create_symlink("planted", d.file("item-tiles.png")); },
+       {"export", "r", "-o", "r.tmj"}, "item-tiles.png", "cannot write item-tiles.png: " + kLinkRefusal},
+      {"a link to a copy of the tileset picture",
+       [](const WorkDir& d) {
+         ASSERT_EQ(run_tool(d.path(), {"export", "r", "-o", "first.tmj"}).status, 0);
+         fs::rename(d.file("back-tiles.png"), d.file("copy.png"));
+         fs::create_symlink("copy.png", d.file("back-tiles.png"));
+       },
+       {"export", "r", "-o", "r.tmx"}, "back-tiles.png", "cannot write back-tiles.png: " + kLinkRefusal},
   };
   for (const OutputRefusal& refusal : refusals) {
     const WorkDir dir;
@@ -157,28 +191,56 @@ TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
 }
 
 // With --force, each writing command replaces a file the way the editor's
-// save does: through a link onto the file it names, keeping its mode.
-TEST(RoundtoolOutputs, ReplacingFollowsLinksAndKeepsTheMode) {
-  const std::vector<std::vector<std::string>> writers{
-      {"export", "r", "-o", "link", "--force"},
-      {"import", "r.json", "-o", "link", "--force"},
-      {"render", "r", "-o", "link", "--force"},
+// save does, keeping its mode; but a symbolic link at the output's name is
+// replaced itself, whether it leads to a file or nowhere: nothing is ever
+// written where a link, planted by anyone who may write the folder, points.
+TEST(RoundtoolOutputs, ReplacingKeepsTheModeAndNeverGoesThroughALink) {
+  struct Writer {
+    std::vector<std::string> args;
+    std::string output;  // the name that is held, then a link
   };
-  for (const auto& args : writers) {
+  const std::vector<Writer> writers{
+      {{"export", "r", "-o", "out/o", "--force"}, "out/o"},
+      {{"import", "r.json", "-o", "out/o", "--force"}, "out/o"},
+      {{"render", "r", "-o", "out/o", "--force"}, "out/o"},
+      {{"mirror", "r", "-o", "out/o", "--force"}, "out/o"},
+      {{"shift", "r", "-o", "out/o", "--columns", "1", "--force"}, "out/o"},
+      {{"export", "r", "-o", "out/o.tmj", "--force"}, "out/back-tiles.png"},
+      {{"pictures", "unpack", "-o", "out", "--force"}, "out/title.png"},
+      {{"pictures", "pack", "art", "-o", "out", "--force"}, "out/back.fnt"},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.args.front() + " " + writer.output);
     const WorkDir dir;
     dir.write("r", kRound);
     ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
-    dir.write("held", Bytes{1, 2, 3});
-    fs::permissions(dir.file("held"), fs::perms::owner_read | fs::perms::owner_write);
-    fs::create_symlink("held", dir.file("link"));
-    const ToolRun run = run_tool(dir.path(), args);
-    EXPECT_EQ(run.status, 0) << args.front() << run.err;
-    EXPECT_TRUE(fs::is_symlink(dir.file("link"))) << args.front();
-    EXPECT_NE(dir.read("held"), (Bytes{1, 2, 3})) << args.front();
-    EXPECT_EQ(fs::status(dir.file("held")).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write)
-        << args.front();
-    EXPECT_FALSE(has_hidden_files(dir.path())) << args.front();
+    ASSERT_EQ(run_tool(dir.path(), {"pictures", "unpack", "-o", "art"}).status, 0);
+    fs::create_directory(dir.file("out"));
+    fs::create_directory(dir.file("elsewhere"));
+    const auto held_mode = fs::perms::owner_read | fs::perms::owner_write;
+    // A file of its own: replaced, its mode kept.
+    dir.write(writer.output, Bytes{1, 2, 3});
+    fs::permissions(dir.file(writer.output), held_mode);
+    ToolRun run = run_tool(dir.path(), writer.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(dir.read(writer.output), (Bytes{1, 2, 3}));
+    EXPECT_EQ(fs::status(dir.file(writer.output)).permissions() & fs::perms::all, held_mode);
+    const Bytes written = dir.read(writer.output);
+    // A link to a file, and a link to nothing yet outside the folder: the
+    // link gives way to the output, what it leads to stays as it was.
+    dir.write("elsewhere/held", Bytes{1, 2, 3});
+    for (const std::string target : {"elsewhere/held", "elsewhere/new"}) {
+      SCOPED_TRACE(target);
+      fs::remove(dir.file(writer.output));
+      fs::create_symlink(fs::absolute(dir.file(target)), dir.file(writer.output));
+      run = run_tool(dir.path(), writer.args);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_FALSE(fs::is_symlink(dir.file(writer.output)));
+      EXPECT_EQ(dir.read(writer.output), written);
+      EXPECT_EQ(dir.read("elsewhere/held"), (Bytes{1, 2, 3}));
+      EXPECT_FALSE(dir.exists("elsewhere/new"));
+    }
+    EXPECT_FALSE(has_hidden_files(dir.path()));
   }
 }
 
@@ -245,6 +307,48 @@ TEST(RoundtoolOutputs, StandardOutputIsWrittenAsAStreamAtItsOwnOffset) {
       EXPECT_EQ(e2e::read_text(dir.file("log.txt")), "before\n" + expected);
       EXPECT_FALSE(has_hidden_files(dir.path()));
     }
+  }
+}
+
+// Standard output open on an input (a shell's 1<>r or >>r) is that input:
+// whichever name leads to it, it is refused before a byte is written. A
+// Tiled map there is refused too: its tileset pictures would go into the
+// folder of whatever file standard output is.
+TEST(RoundtoolOutputs, StandardOutputNeverWritesOverAnInput) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string standard_output;  // the file it is open on, appending
+    std::string message;
+  };
+  const std::string map_refusal =
+      "a Tiled map is written to a file, with its tileset pictures beside it: give -o MAP.tmj or -o MAP.tmx";
+  const std::vector<Case> cases{
+      {{"mirror", "r", "-o", "r"}, "r", "cannot write r: it is the input r"},
+      {{"mirror", "r", "-o", "-"}, "r", "cannot write standard output: it is the input r"},
+      {{"shift", "r", "-o", "/dev/fd/1", "--rows", "1"}, "r", "cannot write /dev/fd/1: it is the input r"},
+      {{"export", "r"}, "r", "cannot write standard output: it is the input r"},
+      {{"export", "r", "-o", "/dev/stdout"}, "r", "cannot write /dev/stdout: it is the input r"},
+      {{"import", "r.json", "-o", "-"}, "r.json", "cannot write standard output: it is the input r.json"},
+      {{"render", "r", "-o", "-"}, "back.fnt", "cannot write standard output: it is the input ./back.fnt"},
+      {{"export", "r", "-o", "maps/map.tmj"}, "maps/map.tmj", map_refusal},
+      {{"export", "r", "-o", "/dev/stdout", "--format", "tmx"}, "maps/map.tmj", map_refusal},
+  };
+  for (const Case& refused : cases) {
+    SCOPED_TRACE(refused.message);
+    const WorkDir dir;
+    dir.write("r", kRound);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+    fs::create_directory(dir.file("maps"));
+    dir.write("maps/map.tmj", Bytes{'{', '}'});
+    const Bytes before = dir.read(refused.standard_output);
+    e2e::ToolStreams streams;
+    streams.stdout_to = dir.file(refused.standard_output);
+    streams.stdout_appends = true;
+    const ToolRun run = run_tool(dir.path(), refused.args, streams);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(one_error_line(run, refused.message));
+    EXPECT_EQ(dir.read(refused.standard_output), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("maps")), fs::directory_iterator()), 1);
   }
 }
 

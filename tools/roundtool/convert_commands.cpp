@@ -1,9 +1,6 @@
 // export and import: rounds to roundtool's JSON or to Tiled's maps (JSON
 // .tmj, XML .tmx) with their tileset pictures, and back; one file, or many
 // into a folder.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,7 +67,9 @@ ExportPlan plan_export(const ConvertOptions& options) {
   const bool batch = options.inputs.size() > 1;
   if (batch && options.output.empty()) throw ToolError("several rounds are exported into a folder: give -o FOLDER");
   const ExportPlan plan{export_form(options, batch), batch};
-  if (plan.form != Form::kJson && (options.output.empty() || options.output == "-")) {
+  // Its tileset pictures would have no folder of their own (/dev/ for
+  // /dev/stdout).
+  if (plan.form != Form::kJson && (options.output.empty() || is_standard_output(options.output))) {
     throw ToolError("a Tiled map is written to a file, with its tileset pictures beside it: give -o MAP.tmj or -o MAP.tmx");
   }
   return plan;
@@ -82,7 +81,7 @@ std::vector<BatchJob> export_jobs(const ConvertOptions& options, const ExportPla
                                   const std::vector<std::string>& rounds, const OutputRules& rules) {
   if (!plan.batch) {
     const fs::path output = options.output == "-" ? "" : options.output;
-    if (!output.empty()) rules.check(output);
+    rules.check(output);
     return {{options.inputs.front(), output}};
   }
   const char* extension = kExtensions[static_cast<int>(plan.form)];
@@ -111,12 +110,6 @@ OutputRules export_rules(const ConvertOptions& options) {
   for (const std::string& round : options.inputs) rules.add_input(round);
   for (const PictureFile* file : kPictureFiles) rules.add_input(fs::path(options.assets) / file->name);
   return rules;
-}
-
-void write_to_stdout(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-    throw ToolError(std::string("cannot write standard output: ") + std::strerror(errno));
-  }
 }
 
 // No map may take a picture's place, and a picture that holds other bytes
@@ -218,12 +211,7 @@ int run_export(const ConvertOptions& options) {
     if (!OutputRules::holds(picture.path, picture.png)) rules.write(picture.path, picture.png);
   }
   return run_jobs(jobs, plan.batch, [&](const BatchJob& job) {
-    const std::string text = text_of(read_round(job.round).cells, plan.form);
-    if (job.output.empty()) {
-      write_to_stdout(text);
-    } else {
-      rules.write(job.output, text);
-    }
+    rules.write(job.output, text_of(read_round(job.round).cells, plan.form));
   });
 }
 

@@ -13,7 +13,6 @@
 #include <system_error>
 
 #include "platform/console/end_requests.h"
-#include "round/file_layer.h"
 #include "tool_error.h"
 
 namespace roundtool {
@@ -71,7 +70,9 @@ std::string size_refusal(std::uint64_t size_bytes, const SizeLimit& limit) {
 // once when a rename replaces one), and a batch often renders again what
 // it rendered before.
 bool holds_already(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  platform::File file = platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  // A link holds nothing: it is replaced, or refused, as any output is.
+  platform::File file =
+      platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (!file) return false;
   const platform::FileTarget target = platform::inspect_open_file(file.descriptor());
   if (target.kind != platform::TargetKind::kRegular || target.size_bytes != bytes.size()) return false;
@@ -96,6 +97,27 @@ class InterruptsHeld {
  private:
   sigset_t before_{};
 };
+
+// While it lives, saves replace a link at the output's name instead of
+// writing through it: a link planted there, by the command's user or by
+// anyone who may write the folder, never sends an output elsewhere.
+class LinksReplaced {
+ public:
+  LinksReplaced() { platform::file_system().set_links(platform::SaveLinks::kReplaced); }
+  ~LinksReplaced() { platform::file_system().set_links(platform::SaveLinks::kFollowed); }
+  LinksReplaced(const LinksReplaced&) = delete;
+  LinksReplaced& operator=(const LinksReplaced&) = delete;
+};
+
+bool is_link(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_symlink(fs::symlink_status(path, ignored));
+}
+
+// How a refusal names standard output.
+std::string output_name(const fs::path& output) {
+  return output.empty() || output == "-" ? "standard output" : output.string();
+}
 
 }  // namespace
 
@@ -170,18 +192,34 @@ void OutputRules::add_input(const fs::path& path) {
 }
 
 void OutputRules::check(const fs::path& output) const {
-  if (is_standard_output(output)) return;
+  if (output.empty() || is_standard_output(output)) return check_standard_output(output);
   const platform::FileTarget target = platform::inspect_target(output);
-  if (target.kind == platform::TargetKind::kMissing) return;
+  const bool link = is_link(output);
+  if (target.kind == platform::TargetKind::kMissing && !link) return;
   if (const std::string why = why_no_file(target); !why.empty()) fail_write(output, why);
   for (const Input& input : inputs_) {
     if (input.identity == target.identity) fail_write(output, "it is the input " + input.name);
   }
-  if (!may_replace_) fail_write(output, "it exists (--force replaces it)");
+  if (may_replace_) return;
+  fail_write(output, link ? "it is a symbolic link (--force replaces the link, not what it leads to)"
+                          : "it exists (--force replaces it)");
+}
+
+void OutputRules::check_standard_output(const fs::path& output) const {
+  const platform::FileTarget standard_output = platform::inspect_open_file(STDOUT_FILENO);
+  if (standard_output.kind != platform::TargetKind::kRegular) return;
+  for (const Input& input : inputs_) {
+    if (input.identity == standard_output.identity) {
+      fail_write(output_name(output), "it is the input " + input.name);
+    }
+  }
 }
 
 void OutputRules::write(const fs::path& output, std::span<const std::uint8_t> bytes) const {
-  if (is_standard_output(output)) return write_standard_output(bytes);
+  if (output.empty() || is_standard_output(output)) {
+    check_standard_output(output);
+    return write_standard_output(bytes);
+  }
   save(output, [&] {
     if (holds_already(output, bytes)) return platform::SaveResult::kSaved;
     return platform::file_system().save(output, [bytes](platform::ByteSink& sink) { return sink.write(bytes); });
@@ -195,14 +233,20 @@ void OutputRules::write(const fs::path& output, std::string_view text) const {
 void OutputRules::save(const fs::path& output, const std::function<platform::SaveResult()>& save) const {
   check(output);
   const InterruptsHeld held;
+  const LinksReplaced links;
   errno = 0;
   const platform::SaveResult result = save();
   if (result != platform::SaveResult::kSaved) fail_write(output, save_failure(output, result, errno));
 }
 
+// The bytes the editor's save writes, through the same save, but without
+// the editor's own line on a failure: the tool tells it once, its way.
 void OutputRules::save_round(const fs::path& output, const rounds::RoundData& cells) const {
-  if (is_standard_output(output)) return write(output, rounds::RoundBytes(cells));
-  save(output, [&] { return rounds::file_layer::save_round(output.string(), cells); });
+  const std::array<std::uint8_t, rounds::kRoundFileBytes> bytes = rounds::RoundBytes(cells);
+  if (output.empty() || is_standard_output(output)) return write(output, bytes);
+  save(output, [&] {
+    return platform::file_system().save(output, [&](platform::ByteSink& sink) { return sink.write(bytes); });
+  });
 }
 
 BatchOfSaves::BatchOfSaves(std::vector<fs::path> folders) : folders_(std::move(folders)) {
