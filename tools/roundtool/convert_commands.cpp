@@ -119,7 +119,7 @@ void check_pictures(const OutputRules& rules, const std::vector<SharedPicture>& 
   for (const SharedPicture& picture : pictures) {
     for (const BatchJob& map : maps) {
       if (map.output.lexically_normal() == picture.path.lexically_normal()) {
-        throw ToolError("cannot write " + map.output.string() + ": it is the map's tileset picture");
+        throw ToolError("cannot write " + shown(map.output.string()) + ": it is the map's tileset picture");
       }
     }
     if (!OutputRules::holds(picture.path, picture.png)) rules.check(picture.path);
@@ -185,7 +185,7 @@ void import_one(const BatchJob& job, const OutputRules& rules) {
   try {
     cells = cells_of_document(job.round, bytes);
   } catch (const ToolError& refusal) {
-    throw ToolError(job.round + ": " + refusal.what());
+    throw ToolError(shown(job.round) + ": " + refusal.what());
   }
   // The editor's own save, or the bytes to standard output as a stream.
   rules.save_round(job.output, cells);

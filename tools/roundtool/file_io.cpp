@@ -21,11 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void fail_read(const fs::path& path, const std::string& reason) {
-  throw ToolError("cannot read " + path.string() + ": " + reason);
+  throw ToolError("cannot read " + shown(path.string()) + ": " + reason);
 }
 
-[[noreturn]] void fail_write(const fs::path& path, const std::string& reason) {
-  throw ToolError("cannot write " + path.string() + ": " + reason);
+// How a refusal names an output: standard output by what it is.
+std::string output_name(const fs::path& output) {
+  return output.empty() || output == "-" ? "standard output" : shown(output.string());
+}
+
+[[noreturn]] void fail_write(const fs::path& output, const std::string& reason) {
+  throw ToolError("cannot write " + output_name(output) + ": " + reason);
 }
 
 // Why the platform's save would not open `output`, which check() found to
@@ -114,11 +119,6 @@ bool is_link(const fs::path& path) {
   return fs::is_symlink(fs::symlink_status(path, ignored));
 }
 
-// How a refusal names standard output.
-std::string output_name(const fs::path& output) {
-  return output.empty() || output == "-" ? "standard output" : output.string();
-}
-
 }  // namespace
 
 bool is_standard_output(const fs::path& output) {
@@ -175,9 +175,9 @@ std::vector<std::uint8_t> read_whole_file(const fs::path& path, const SizeLimit&
 void make_folder(const fs::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) throw ToolError("cannot make the folder " + folder.string() + ": " + error.message());
+  if (error) throw ToolError("cannot make the folder " + shown(folder.string()) + ": " + error.message());
   if (!std::filesystem::is_directory(folder, error)) {
-    throw ToolError(folder.string() + " is not a folder");
+    throw ToolError(shown(folder.string()) + " is not a folder");
   }
 }
 
@@ -188,7 +188,7 @@ bool OutputRules::holds(const fs::path& output, std::span<const std::uint8_t> by
 void OutputRules::add_input(const fs::path& path) {
   const platform::FileTarget target =
       path == "-" ? platform::inspect_open_file(STDIN_FILENO) : platform::inspect_target(path);
-  if (target.kind == platform::TargetKind::kRegular) inputs_.push_back({target.identity, path.string()});
+  if (target.kind == platform::TargetKind::kRegular) inputs_.push_back({target.identity, shown(path.string())});
 }
 
 void OutputRules::check(const fs::path& output) const {
@@ -210,7 +210,7 @@ void OutputRules::check_standard_output(const fs::path& output) const {
   if (standard_output.kind != platform::TargetKind::kRegular) return;
   for (const Input& input : inputs_) {
     if (input.identity == standard_output.identity) {
-      fail_write(output_name(output), "it is the input " + input.name);
+      fail_write(output, "it is the input " + input.name);
     }
   }
 }
@@ -259,7 +259,7 @@ void BatchOfSaves::sync() const {
   for (const fs::path& folder : folders_) {
     platform::File handle = platform::File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (handle && ::syncfs(handle.descriptor()) != 0) {
-      throw ToolError("cannot write the files in " + folder.string() + ": " + std::strerror(errno));
+      throw ToolError("cannot write the files in " + shown(folder.string()) + ": " + std::strerror(errno));
     }
   }
 }
