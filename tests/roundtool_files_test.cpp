@@ -119,6 +119,22 @@ TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
        },
        {"render", "r", "-o", "sealed/r.png"}, "sealed/r.png",
        "cannot write sealed/r.png: no permission to write it, or a new file beside it"},
+      // A round's save that fails is told once, by the tool, not by the
+      // editor's save beside it.
+      {"mirror into a folder that takes no new file",
+       [](const WorkDir& d) {
+         fs::create_directory(d.file("sealed"));
+         fs::permissions(d.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       {"mirror", "r", "-o", "sealed/r"}, "sealed/r",
+       "cannot write sealed/r: no permission to write it, or a new file beside it"},
+      {"import into a folder that takes no new file",
+       [](const WorkDir& d) {
+         fs::create_directory(d.file("sealed"));
+         fs::permissions(d.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       {"import", "r.json", "-o", "sealed/r"}, "sealed/r",
+       "cannot write sealed/r: no permission to write it, or a new file beside it"},
       {"a folder that is a file", [](const WorkDir& d) { d.write("plain", Bytes{1}); },
        {"export", "r", "-o", "plain/r.json"}, "plain/r.json", "cannot write plain/r.json: Not a directory"},
       {"an existing round, no --force", [](const WorkDir& d) { d.write("old", Bytes{1, 2}); },
@@ -739,6 +755,104 @@ TEST(RoundtoolJson, HostileDocumentsAreRefusedEarlyInLittleMemory) {
   }
 }
 
+// A round's map whose every cell holds an item (code 0) and a bridge
+// (move 1), all 266 objects in one layer named `layer_name`, as .tmj or
+// .tmx text.
+std::string map_of_every_cell(const std::string& layer_name, bool tmx) {
+  std::string objects;
+  int id = 1;
+  for (int r = 0; r < rounds::kRows; ++r) {
+    for (int c = 0; c < rounds::kColumns; ++c) {
+      const std::string x = std::to_string(32 * c);
+      const std::string y = std::to_string(56 * r + 32);
+      const std::string item = std::to_string(id++);
+      const std::string bridge = std::to_string(id++);
+      objects += tmx ? "<object id=\"" + item + "\" type=\"item\" gid=\"257\" x=\"" + x + "\" y=\"" + y + "\"/>" +
+                           "<object id=\"" + bridge + "\" type=\"bridge\" x=\"" + x + "\" y=\"" + y +
+                           "\"><properties><property name=\"backmove\" type=\"int\" value=\"1\"/></properties></object>"
+                     : std::string(objects.empty() ? "" : ",") + "{\"id\":" + item + ",\"type\":\"item\",\"gid\":257,\"x\":" +
+                           x + ",\"y\":" + y + "},{\"id\":" + bridge + ",\"type\":\"bridge\",\"x\":" + x + ",\"y\":" + y +
+                           ",\"properties\":[{\"name\":\"backmove\",\"type\":\"int\",\"value\":1}]}";
+    }
+  }
+  std::string tiles = "1";
+  for (int k = 1; k < rounds::kRows * rounds::kColumns; ++k) tiles += ",1";
+  if (tmx) {
+    return "<map orientation=\"orthogonal\" width=\"19\" height=\"7\" tilewidth=\"32\" tileheight=\"56\">"
+           "<tileset firstgid=\"1\" name=\"back\"/><tileset firstgid=\"257\" name=\"items\"/>"
+           "<layer name=\"back\"><data encoding=\"csv\">" + tiles + "</data></layer><objectgroup name=\"" + layer_name +
+           "\">" + objects + "</objectgroup></map>";
+  }
+  return R"({"orientation":"orthogonal","width":19,"height":7,"tilewidth":32,"tileheight":56,)"
+         R"("tilesets":[{"firstgid":1,"name":"back"},{"firstgid":257,"name":"items"}],)"
+         R"("layers":[{"type":"tilelayer","name":"back","data":[)" + tiles +
+         R"(]},{"type":"objectgroup","name":")" + layer_name + R"(","objects":[)" + objects + "]}]}";
+}
+
+// The round of map_of_every_cell.
+Bytes bytes_of_every_cell() {
+  Bytes bytes(rounds::kRoundFileBytes, 0);
+  for (std::size_t cell = 0; cell < rounds::kRoundFileBytes / 7; ++cell) bytes[cell * 7 + 1] = 1;
+  return bytes;
+}
+
+// Maps within the size limit of shapes that would cost far more memory
+// than their bytes: a layer's 4 MiB name that every object's place would
+// copy, millions of elements, elements nested past any map's depth. Each
+// is read, or refused where it goes wrong, in little memory.
+TEST(RoundtoolJson, HostileMapsAreReadInLittleMemory) {
+  if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "a checker's own memory would be measured";
+  constexpr std::size_t kBytes = 4 << 20;
+  auto repeated = [](const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() + piece.size() <= bytes) text += piece;
+    return text;
+  };
+  const std::string head = "<map orientation=\"orthogonal\" width=\"19\" height=\"7\" tilewidth=\"32\" tileheight=\"56\">";
+  const std::string too_many = "-: line 1: more than the 100000 elements and attributes a map's document may hold";
+  struct Hostile {
+    const char* what;
+    std::function<std::string()> text;
+    std::string message;  // empty: read
+  };
+  const std::vector<Hostile> hostile{
+      {"a .tmj layer of 266 objects with a name of 4 MiB",
+       [&] { return map_of_every_cell(std::string(kBytes - 40'000, 'N'), false); }, ""},
+      {"a .tmx layer of 266 objects with a name of 4 MiB",
+       [&] { return map_of_every_cell(std::string(kBytes - 40'000, 'N'), true); }, ""},
+      {"4 MiB of <object/>",
+       [&] { return head + "<objectgroup>" + repeated("<object/>", kBytes - 200) + "</objectgroup></map>"; },
+       too_many},
+      {"4 MiB of nested elements", [&] { return head + repeated("<a>", kBytes - 200); }, too_many},
+      {"an element of 4 MiB of attributes", [&] { return "<map" + repeated(" a=''", kBytes - 10) + "/>"; }, too_many},
+      {"elements nested deeper than a map's",
+       [&] { return head + repeated("<a>", 150'000) + repeated("</a>", 200'000) + "</map>"; },
+       "-: line 1: elements nested deeper than a map's document has them"},
+  };
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  for (const Hostile& input : hostile) {
+    SCOPED_TRACE(input.what);
+    {
+      const std::string text = input.text();
+      ASSERT_LE(text.size(), kBytes);
+      std::ofstream(dir.file("hostile.map"), std::ios::binary) << text;
+    }
+    fs::remove(dir.file("target"));
+    const MeasuredRun run = run_measured(dir, {"import", "-", "-o", "target"}, dir.file("hostile.map"));
+    if (input.message.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(dir.read("target"), bytes_of_every_cell());
+    } else {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err, "roundtool: " + input.message + "\n");
+      EXPECT_FALSE(fs::exists(dir.file("target")));
+    }
+#ifndef __SANITIZE_ADDRESS__  // its shadow memory would count
+    EXPECT_LT(run.peak_kib, 64 * 1024);
+#endif
+  }
+}
+
 TEST(RoundtoolJson, EachBoundaryOfAFieldAndNumbersAsWritten) {
   struct Value {
     std::string written;
@@ -837,6 +951,45 @@ TEST(RoundtoolPictures, PackOfADanglingLinkNamesIt) {
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(one_error_line(run, "cannot read art/back.png: No such file or directory"));
   EXPECT_FALSE(dir.exists("out"));
+}
+
+// A name the tool prints, from the command line or from a folder, is one
+// piece of one line: one that holds a newline, an escape sequence, a bell
+// or a space is quoted and escaped as the editor shows names, on standard
+// error and on standard output alike; a plain name is shown as it is.
+TEST(RoundtoolCommandLine, NamesAreShownAsOnePieceOfOneLine) {
+  const WorkDir dir;
+  dir.write("r", kRound);
+  dir.write("\x1b[2Jout", Bytes{1});
+  dir.write("my map.tmj", Bytes{'[', ']'});
+  dir.write("r\t1", kRound);
+  dir.write("s\x7f", Bytes(930, 0));
+  Bytes broken = kRound;
+  broken[3] = 14;  // row 0, column 0: item 14, in row 0 too
+  dir.write("b\x1b]0;t\a", broken);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+    std::string out_start;
+  };
+  const std::vector<Case> cases{
+      {{"check", "a\nroundtool: all clean"},
+       "roundtool: cannot read \"a\\nroundtool: all clean\": No such file or directory\n", ""},
+      {{"export", "r", "-o", "\x1b[2Jout"}, "roundtool: cannot write \"\\033[2Jout\": it exists (--force replaces it)\n", ""},
+      {{"import", "my map.tmj", "-o", "x"}, "roundtool: \"my map.tmj\": the document: not a Tiled map object\n", ""},
+      {{"show", "r\t1"}, "", "\"r\\t1\": 931 bytes\n"},
+      {{"check", "b\x1b]0;t\a"}, "", "\"b\\033]0;t\\a\": row 0, column 0, item "},
+      {{"check", "r", "s\x7f"},
+       "roundtool: skipping \"s\\177\": 930 bytes, not a round file of 931 (--any-size reads it)\n", ""},
+      {{"render", "r", "r", "-o", "o\rut"}, "roundtool: r and r would both be rendered to \"o\\rut/r.png\"\n", ""},
+  };
+  for (const Case& shown : cases) {
+    SCOPED_TRACE(shown.args.front());
+    const ToolRun run = run_tool(dir.path(), shown.args);
+    EXPECT_EQ(run.err, shown.err);
+    EXPECT_TRUE(run.out.starts_with(shown.out_start)) << run.out;
+  }
+  EXPECT_FALSE(dir.exists("x"));
 }
 
 // Each help page tells only what belongs to its own subcommand.

@@ -546,6 +546,26 @@ TEST(RoundtoolTiled, ReadsClassForTypeAndLeavesOutOtherObjects) {
   EXPECT_TRUE(imports_as(dir, "class.tmj", round));
 }
 
+// Layers that Tiled's Layer > Group Layers put into groups, even groups
+// in groups, are read where they stand: none of their items is dropped.
+TEST(RoundtoolTiled, ReadsTheLayersInsideGroups) {
+  const WorkDir dir;
+  const Bytes round = item_and_bridge(dir);
+  json map = json::parse(read_text(dir.file("r.tmj")));
+  json& group = grouped(map, "things");
+  group["layers"][1] = {{"type", "group"}, {"name", "inner"}, {"offsetx", 0}, {"parallaxx", 1},
+                        {"layers", {group["layers"][1]}}};
+  std::ofstream(dir.file("grouped.tmj")) << map.dump();
+  EXPECT_TRUE(imports_as(dir, "grouped.tmj", round));
+
+  export_round(dir, "r", "r.tmx");
+  std::string tmx = read_text(dir.file("r.tmx"));
+  tmx.replace(tmx.find(" <objectgroup"), 0, "<group id=\"4\" name=\"things\"><group name=\"inner\" offsetx=\"0\">");
+  tmx.replace(tmx.find("</map>"), 0, "</group></group>\n");
+  std::ofstream(dir.file("grouped.tmx")) << tmx;
+  EXPECT_TRUE(imports_as(dir, "grouped.tmx", round));
+}
+
 TEST(RoundtoolTiled, TmxRefusalsNameThePlaceToo) {
   const WorkDir dir;
   RoundData round{};
@@ -649,6 +669,39 @@ TEST(RoundtoolTiled, ExtensionRefusesAMapNoRoundCanBeWithTheToolsLine) {
   EXPECT_NE(run.err.find("layer \"back\", row 0, column 3: tile id 2147483649 is flipped or rotated"), std::string::npos)
       << run.err;
   EXPECT_FALSE(dir.exists("out.1"));
+}
+
+// A map saved from Tiled with its layers in a group gives the whole round;
+// a group that moves them is refused with the tool's line. A round whose
+// name starts with "-" opens and saves as any other.
+TEST(RoundtoolTiled, ExtensionReadsGroupsAndNamesThatLookLikeOptions) {
+  SKIP_WITHOUT_TILED();
+  const WorkDir dir;
+  const Tiled tiled(dir);
+  const Bytes round = item_and_bridge(dir);
+  json map = json::parse(read_text(dir.file("r.tmj")));
+  grouped(map, "things");
+  std::ofstream(dir.file("grouped.tmj")) << map.dump();
+  e2e::ToolRun run = tiled.run(dir.path(), {"tiled", "--export-map", "grouped.tmj", "out.1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.read("out.1"), round);
+  map = json::parse(read_text(dir.file("r.tmj")));
+  grouped(map, "moved")["offsetx"] = 16;
+  std::ofstream(dir.file("moved.tmj")) << map.dump();
+  run = tiled.run(dir.path(), {"tiled", "--export-map", "moved.tmj", "moved.1"});
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("group \"moved\": an offset of (16, 0), which would move its layers off the grid"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(dir.exists("moved.1"));
+
+  run = tiled.run(dir.path(), {"tiled", "--export-map", "r.tmj", "--", "-o.1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.read("-o.1"), round);
+  run = tiled.run(dir.path(), {"tiled", "--export-map", "--", "-o.1", "opened.tmj"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(comparable(json::parse(read_text(dir.file("opened.tmj")))),
+            comparable(json::parse(read_text(dir.file("r.tmj")))));
 }
 
 }  // namespace
