@@ -45,6 +45,13 @@ const Bytes kRound = [] {
   return bytes;
 }();
 
+// A round that check finds broken: item 14 in row 0, column 0, in row 0 too.
+const Bytes kBrokenRound = [] {
+  Bytes bytes = kRound;
+  bytes[3] = 14;
+  return bytes;
+}();
+
 void make_fifo(const WorkDir& dir, const std::string& name) { ASSERT_EQ(::mkfifo(dir.file(name).c_str(), 0644), 0); }
 
 void make_socket(const WorkDir& dir, const std::string& name) {
@@ -57,6 +64,12 @@ void make_socket(const WorkDir& dir, const std::string& name) {
   path.copy(address.sun_path, path.size());
   EXPECT_EQ(::bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   ::close(handle);
+}
+
+// A folder "sealed" whose owner write bit is off: it takes no new file.
+void make_sealed_folder(const WorkDir& dir) {
+  fs::create_directory(dir.file("sealed"));
+  fs::permissions(dir.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
 }
 
 // The kind and, for a regular file, the bytes of a name, links followed:
@@ -113,26 +126,17 @@ TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
       {"a read-only file", [](const WorkDir& d) { d.write("ro", Bytes{1}); fs::permissions(d.file("ro"), fs::perms::owner_read); },
        {"export", "r", "-o", "ro", "--force"}, "ro", "cannot write ro: no permission to write it, or a new file beside it"},
       {"a folder that takes no new file",
-       [](const WorkDir& d) {
-         fs::create_directory(d.file("sealed"));
-         fs::permissions(d.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
-       },
+       make_sealed_folder,
        {"render", "r", "-o", "sealed/r.png"}, "sealed/r.png",
        "cannot write sealed/r.png: no permission to write it, or a new file beside it"},
       // A round's save that fails is told once, by the tool, not by the
       // editor's save beside it.
       {"mirror into a folder that takes no new file",
-       [](const WorkDir& d) {
-         fs::create_directory(d.file("sealed"));
-         fs::permissions(d.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
-       },
+       make_sealed_folder,
        {"mirror", "r", "-o", "sealed/r"}, "sealed/r",
        "cannot write sealed/r: no permission to write it, or a new file beside it"},
       {"import into a folder that takes no new file",
-       [](const WorkDir& d) {
-         fs::create_directory(d.file("sealed"));
-         fs::permissions(d.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
-       },
+       make_sealed_folder,
        {"import", "r.json", "-o", "sealed/r"}, "sealed/r",
        "cannot write sealed/r: no permission to write it, or a new file beside it"},
       {"a folder that is a file", [](const WorkDir& d) { d.write("plain", Bytes{1}); },
@@ -617,9 +621,7 @@ TEST(RoundtoolInputs, ABatchSkipsFilesNotOfARoundsLength) {
 TEST(RoundtoolInputs, CheckCountsOnATerminal) {
   const WorkDir dir;
   dir.write("clean", kRound);
-  Bytes broken = kRound;
-  broken[3] = 14;  // row 0, column 0: item 14, in row 0 too
-  dir.write("broken", broken);
+  dir.write("broken", kBrokenRound);
   struct Count {
     std::vector<std::string> args;
     std::string last_line;
@@ -693,6 +695,25 @@ MeasuredRun run_measured(const WorkDir& dir, const std::vector<std::string>& arg
   return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, e2e::read_text(err), usage.ru_maxrss};
 }
 
+// `piece` over and over, as often as it fits in `bytes`.
+std::string repeated(const std::string& piece, std::size_t bytes) {
+  std::string text;
+  while (text.size() + piece.size() <= bytes) text += piece;
+  return text;
+}
+
+// import of the document that `text` makes, from standard input, measured.
+// The text is made and let go before the tool starts: the peak memory of a
+// child counts its parent's at the fork, which must stay small.
+MeasuredRun import_measured(const WorkDir& dir, const std::function<std::string()>& text, std::size_t most_bytes) {
+  {
+    const std::string document = text();
+    EXPECT_LE(document.size(), most_bytes);
+    std::ofstream(dir.file("hostile.document"), std::ios::binary) << document;
+  }
+  return run_measured(dir, {"import", "-", "-o", "target"}, dir.file("hostile.document"));
+}
+
 std::string many_keys(std::size_t bytes) {
   std::string text = "{\"k0\":0";
   for (int k = 1; text.size() + 16 < bytes; ++k) text += ",\"k" + std::to_string(k) + "\":0";
@@ -705,11 +726,6 @@ std::string many_keys(std::size_t bytes) {
 TEST(RoundtoolJson, HostileDocumentsAreRefusedEarlyInLittleMemory) {
   if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "a checker's own memory would be measured";
   constexpr std::size_t kBytes = 4 << 20;
-  auto repeated = [](const std::string& piece, std::size_t bytes) {
-    std::string text;
-    while (text.size() + piece.size() <= bytes) text += piece;
-    return text;
-  };
   // Each text made only when its case runs: the peak memory of a child
   // counts its parent's at the fork, which must stay small.
   struct Hostile {
@@ -740,12 +756,7 @@ TEST(RoundtoolJson, HostileDocumentsAreRefusedEarlyInLittleMemory) {
   const WorkDir dir(WorkDir::Pictures::kNone);
   for (const Hostile& input : hostile) {
     SCOPED_TRACE(input.what);
-    {
-      const std::string text = input.text();
-      ASSERT_LE(text.size(), kBytes);
-      std::ofstream(dir.file("hostile.json"), std::ios::binary) << text;
-    }
-    const MeasuredRun run = run_measured(dir, {"import", "-", "-o", "target"}, dir.file("hostile.json"));
+    const MeasuredRun run = import_measured(dir, input.text, kBytes);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "roundtool: -: " + input.message + "\n");
 #ifndef __SANITIZE_ADDRESS__  // its shadow memory would count
@@ -803,11 +814,6 @@ Bytes bytes_of_every_cell() {
 TEST(RoundtoolJson, HostileMapsAreReadInLittleMemory) {
   if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "a checker's own memory would be measured";
   constexpr std::size_t kBytes = 4 << 20;
-  auto repeated = [](const std::string& piece, std::size_t bytes) {
-    std::string text;
-    while (text.size() + piece.size() <= bytes) text += piece;
-    return text;
-  };
   const std::string head = "<map orientation=\"orthogonal\" width=\"19\" height=\"7\" tilewidth=\"32\" tileheight=\"56\">";
   const std::string too_many = "-: line 1: more than the 100000 elements and attributes a map's document may hold";
   struct Hostile {
@@ -832,13 +838,8 @@ TEST(RoundtoolJson, HostileMapsAreReadInLittleMemory) {
   const WorkDir dir(WorkDir::Pictures::kNone);
   for (const Hostile& input : hostile) {
     SCOPED_TRACE(input.what);
-    {
-      const std::string text = input.text();
-      ASSERT_LE(text.size(), kBytes);
-      std::ofstream(dir.file("hostile.map"), std::ios::binary) << text;
-    }
     fs::remove(dir.file("target"));
-    const MeasuredRun run = run_measured(dir, {"import", "-", "-o", "target"}, dir.file("hostile.map"));
+    const MeasuredRun run = import_measured(dir, input.text, kBytes);
     if (input.message.empty()) {
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(dir.read("target"), bytes_of_every_cell());
@@ -964,9 +965,7 @@ TEST(RoundtoolCommandLine, NamesAreShownAsOnePieceOfOneLine) {
   dir.write("my map.tmj", Bytes{'[', ']'});
   dir.write("r\t1", kRound);
   dir.write("s\x7f", Bytes(930, 0));
-  Bytes broken = kRound;
-  broken[3] = 14;  // row 0, column 0: item 14, in row 0 too
-  dir.write("b\x1b]0;t\a", broken);
+  dir.write("b\x1b]0;t\a", kBrokenRound);
   struct Case {
     std::vector<std::string> args;
     std::string err;
