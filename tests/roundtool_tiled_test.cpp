@@ -506,8 +506,8 @@ TEST(RoundtoolTiled, RefusesWhatNoRoundCanBeNamingThePlace) {
        "y = 56 row + 32)"},
       // The map's own strings are quoted as the editor quotes names.
       {"a tileset name with escapes",
-       [](json& m) { m["tilesets"].push_back({{"firstgid", 600}, {"name", "t\x1b[2J\a"}}); m["layers"][0]["data"][0] = 601; },
-       "layer \"back\", row 0, column 0: tile id 601 is in the tileset \"t\\033[2J\\a\", an unknown tileset "
+       [](json& m) { m["tilesets"].push_back({{"firstgid", 600}, {"name", "t\x1b[2J\a\""}}); m["layers"][0]["data"][0] = 601; },
+       "layer \"back\", row 0, column 0: tile id 601 is in the tileset \"t\\033[2J\\a\\\"\", an unknown tileset "
        "(expected \"back\")"},
       {"a layer name with a newline", [](json& m) { m["layers"][1]["name"] = "items\nroundtool: fine"; first_item(m)["x"] = 65; },
        "layer \"items\\nroundtool: fine\", object 1: at (65, 88), off the grid (x = 32 column, y = 56 row + 32, "
