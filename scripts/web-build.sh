@@ -54,8 +54,8 @@ compiled_on_load() {
   sed -i '1i //# allFunctionsCalledOnLoad' "$@"
 }
 minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
-page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/pointer.js
-            web/touch_pad.js web/round_link.js web/drop.js web/offline.js web/session.js
+page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/place.js web/pointer.js
+            web/touch_pad.js web/zoom_view.js web/round_link.js web/drop.js web/offline.js web/session.js
             web/page_up.js)
 minify "$out/page.js" "${page_parts[@]}" --mangle
 compiled_on_load "$out/roundedit.js" "$out/page.js"

@@ -31,6 +31,8 @@
   // What the file list keeps at least below the canvas in a short window:
   // the status line and the upload control.
   const kLeastFilesHeight_px = 64;
+  // The file list's width where it stands beside the screen (page.css).
+  const kFilesBeside_px = 320;
   // Past this, a start that has not come says so (it may still come).
   const kSlowStart_ms = 10000;
 
@@ -75,6 +77,7 @@
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const files = document.getElementById('files');
+    document.body.classList.remove('beside');
     // The touch pad (touch_pad.js) takes its room below or beside the screen.
     const pad = window.roundeditPage && window.roundeditPage.padRoom
       ? window.roundeditPage.padRoom() : { width: 0, height: 0 };
@@ -85,6 +88,12 @@
                                                    height_px * ratio / kScreenHeight);
     const ring = 2 * kRing_px;
     let scale = Math.floor(fits(width - ring, height - ring - filesHeight));
+    // A wide, short window: the list beside the screen, which then stays whole
+    // at one device pixel a pixel or more, and the list needs no scrolling.
+    const besideScale = Math.floor(fits(width - ring - kFilesBeside_px, height - ring));
+    const beside = scale < 1 && besideScale >= 1 && !pad.width && !pad.height;
+    document.body.classList.toggle('beside', beside);
+    if (beside) scale = besideScale;
     // Where room is short the ring may be cut off, the screen never.
     if (scale < 1) scale = Math.min(1, fits(width, height - Math.min(filesHeight, kLeastFilesHeight_px)));
     // A phone: whole device pixels would leave much of its width unused.
@@ -120,6 +129,7 @@
 
   function present(...picture) {
     window.roundeditEarly.draw(...picture);
+    if (pageParts.onPresent) pageParts.onPresent(...picture);
     probe.presents++;
     probe.lastPresentTime_ms = performance.now();
     probe.firstPresentTime_ms ||= probe.lastPresentTime_ms;
@@ -178,6 +188,7 @@
     });
     forgetBundledLinks();
     keepUnsavedRound();
+    if (running && pageParts.onWait) pageParts.onWait();
     if (keys.queue.length) return Promise.resolve(keys.queue.shift());
     return new Promise((resolve) => {
       keys.waiter = resolve;
@@ -574,8 +585,8 @@
   function startInWorkFolder() {
     setTimeout(listRounds);  // after the program's first picture
     running = true;
-    setStatus('Type on the keyboard: the numeric keypad, or the number row, moves and places. ' +
-              'Answer a menu with a digit and Enter.');
+    setStatus(pageParts.startWords || 'Type on the keyboard: the numeric keypad, or the number ' +
+              'row, moves and places. Answer a menu with a digit and Enter.');
     canvas.focus();
     keepLeftRounds();
   }

@@ -17,6 +17,9 @@ import { assertSameBytes, assertScreen, native, out, serveAndLaunch, site } from
 import {
   enter, kBackspace, kEnter, kEsc, kRoundEdits, left, loadFrom, right, saveAs,
 } from './sessions.mjs';
+import {
+  answerPoint, cellPoint, kEditMenu, kFileMenu, kMainMenu, kQuitQuestion, pagePoint, slotPoint,
+} from './screen_points.mjs';
 import { gzippedSizes, kFirstVisitBudget_bytes, siteFiles } from './site_size.mjs';
 
 const served = serveAndLaunch();
@@ -27,22 +30,6 @@ async function freshEditor(options = {}, url = served.server.url) {
   const context = await served.browser.newContext({ viewport: { width: 1400, height: 1000 }, ...options });
   const page = await openEditor(context, url);
   return { context, page };
-}
-
-// Screen pixels, as tests/window_pointer.sh clicks them: the menu answers'
-// text, the cells' tile lines, the palette's slots.
-const kMainMenu = '1.file 2.edit 0.quit';
-const kFileMenu = '1.load background 2.save background 0.quit';
-const kEditMenu = '1.background 2.item 0.quit';
-const kQuitQuestion = 'Are you sure? 0.Yes 1.No';
-const answerPoint = (prompt, answer) => [16 + 8 * prompt.indexOf(answer) + 3, 8];
-const cellPoint = (row, column) => [16 + 32 * column + 16, 18 + 56 * row + 4];
-const slotPoint = (slot) => [32 * slot + 16, 384];
-
-// The page's point (CSS pixels) at the middle of a screen pixel.
-async function pagePoint(page, [x, y]) {
-  const box = await page.locator('#screen').boundingBox();
-  return [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400];
 }
 
 // Waits until the program has been given `count` more pointer events than
@@ -243,8 +230,9 @@ describe('the browser build everywhere', () => {
     const { context, page } = await freshEditor({
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
     });
-    const kPadNames = ['8', '2', '4', '6', '0', '.', 'Enter', 'Esc', 'Backspace', 'Left', 'Right',
-                       'Undo', 'Redo', 'Help', '1', '3', '5', '7', '9'];
+    const kPadNames = ['8, up', '2, down', '4, left', '6, right', '0, place', '., delete', 'Enter',
+                       'Esc, drop the mark', 'Backspace', 'Left, the slot before',
+                       'Right, the slot after', 'Undo', 'Redo', 'Help', '1', '3', '5', '7', '9'];
     for (const name of kPadNames) {
       const box = await page.getByRole('button', { name, exact: true }).boundingBox();
       assert.ok(box && box.width >= 44 && box.height >= 44, `${name}: ${JSON.stringify(box)}`);
@@ -269,12 +257,13 @@ describe('the browser build everywhere', () => {
     };
     // The item editor, slot 2 (MIRA), the frame moved by a tap on the
     // screen, the item placed and asked about, the round saved as phone.1.
-    await tap('2', 'Enter', '2', 'Enter', '6', 'Right', 'Right');
+    await tap('2, down', 'Enter', '2, down', 'Enter', '6, right', 'Right, the slot after',
+              'Right, the slot after');
     const before = await pointerCount(page);
     await page.touchscreen.tap(...await pagePoint(page, cellPoint(3, 4)));
     await pointersTaken(page, before, 2);  // the touch and the lift
-    await tap('0', '1', 'Enter', '1', '2', 'Enter', '3', '0', '0', 'Enter', 'Enter', '0', 'Enter',
-              '1', 'Enter', '2', 'Enter');
+    await tap('0, place', '1', 'Enter', '1', '2, down', 'Enter', '3', '0, place', '0, place', 'Enter',
+              'Enter', '0, place', 'Enter', '1', 'Enter', '2, down', 'Enter');
     await page.waitForFunction(() => document.activeElement?.id === 'typing');
     for (let i = 0; i < 'round.1'.length; ++i) await page.keyboard.press('Backspace');
     await page.keyboard.type('phone.1');

@@ -1,0 +1,249 @@
+// On a phone the whole screen is too small to read or to hit: 8-pixel text
+// would be 5 CSS pixels tall. Above it a second view shows the place of
+// action (place.js) enlarged, at 1.5 CSS pixels a screen pixel or more: the
+// frame's cell and its neighbours in an editor; the line that waits (the
+// menu line, a question or the file name) in a menu, a question or the
+// file-name field, in as many rows as the view's width needs; a message
+// whole. It copies the program's canvas, so the picture stays the
+// program's. One finger taps and strokes as on the screen; two pinch and
+// pan the view; the pad's Zoom shows the whole screen instead.
+'use strict';
+
+(function () {
+  const page = window.roundeditPage;
+  if (!page.padRoom) return;  // only beside the pad (touch_pad.js)
+  const screen = page.canvas;
+  const kWidth = 640;
+  const kHeight = 400;
+  const kLeastScale = 1.5;  // a cell's 32 pixels, 48 CSS pixels wide
+  const kTarget_px = 48;  // a line's row in the view: never less tall to hit
+  const kMenuLineY = 5;
+  const kCellTop = -14;  // the cells' pictures, from row 0's upper block
+  const kCellWidth = 32;
+  const kCellHeight = 56;
+
+  const view = document.createElement('canvas');
+  view.id = 'zoom';
+  view.setAttribute('aria-hidden', 'true');  // the live region says what it shows
+  const context = view.getContext('2d', { alpha: false });
+  let on = true;  // the user's choice, the pad's Zoom
+  let userScale = 1;
+  let pan = { x: 0, y: 0 };
+  let pieces = [];  // [{ sx, sy, width, height, y, hitY }]: where each part of the view comes from
+  let changed = null;  // the rows the program drew since the last wait
+  let scale = kLeastScale;
+  const cursor = { kind: '', at: null };  // the last text cursor found, and where
+
+  const wanted = () => on && document.body.classList.contains('pad') &&
+    document.documentElement.clientWidth - 4 < kWidth &&
+    !matchMedia('(orientation: landscape)').matches;
+
+  page.onPresent = (heap, rgba, first, rows) => {
+    changed = changed ? [Math.min(changed[0], first), Math.max(changed[1], first + rows)]
+      : [first, first + rows];
+  };
+
+  // Whether each pixel of rows [top, top + count) is white, a row a line.
+  function whiteRows(top, count) {
+    const rgba = screen.getContext('2d').getImageData(0, top, kWidth, count).data;
+    const white = new Uint8Array(kWidth * count);
+    for (let p = 0; p < white.length; ++p) white[p] = rgba[4 * p] ? 1 : 0;
+    return (x, y) => x >= 0 && x < kWidth && y >= 0 && y < count && white[y * kWidth + x] === 1;
+  }
+
+  // The text cursor, a white 8 x 8 block with black all round it, lowest
+  // first among the rows the program drew last.
+  function cursorIn([first, last]) {
+    const top = Math.max(0, first - 1);
+    const white = whiteRows(top, Math.min(kHeight, last + 1) - top);
+    const block = (x, y, width, height, colour) => {
+      for (let dy = 0; dy < height; ++dy) {
+        for (let dx = 0; dx < width; ++dx) if (white(x + dx, y + dy) !== colour) return false;
+      }
+      return true;
+    };
+    for (let y = last - top - 8; y >= 1; --y) {
+      for (let x = 1; x + 9 <= kWidth; ++x) {
+        if (block(x, y, 8, 8, true) && block(x, y - 1, 8, 1, false) && block(x, y + 8, 8, 1, false) &&
+            block(x - 1, y, 1, 8, false) && block(x + 8, y, 1, 8, false)) return { x, y: y + top };
+      }
+    }
+    return null;
+  }
+
+  // The text line at `top` from `start` to `end`, cut at its spaces into
+  // rows of at most `across` pixels; a tap anywhere on a row is on its text.
+  function linePieces(top, start, end, across, lit) {
+    const rowHeight = Math.max(16, Math.ceil(kTarget_px / scale));
+    const result = [];
+    for (let x = Math.max(0, start - 4); x < end;) {
+      let cut = Math.min(end, x + across);
+      for (let c = cut; c < end && c > x + 16; --c) {
+        if (!lit.subarray(c - 8, c).some((v) => v)) {
+          cut = c;
+          break;
+        }
+      }
+      result.push({ sx: x, sy: top + 4 - rowHeight / 2, width: cut - x, height: rowHeight,
+                    y: result.length * rowHeight, hitY: top + 4 });
+      x = cut;
+      while (x < end && !lit[x]) ++x;
+    }
+    return result;
+  }
+
+  // Which columns of the text line at `top` have a white pixel.
+  function litColumns(top) {
+    const white = whiteRows(top, 8);
+    const lit = new Uint8Array(kWidth);
+    for (let x = 0; x < kWidth; ++x) for (let y = 0; y < 8; ++y) lit[x] |= white(x, y);
+    return lit;
+  }
+
+  // The line at `top` around column `from`: words until a gap of two spaces.
+  function lineAt(top, from, across) {
+    const lit = litColumns(top);
+    let start = from;
+    while (start > 0 && lit.subarray(Math.max(0, start - 16), start).some((v) => v)) --start;
+    let end = from;
+    while (end < kWidth && lit.subarray(end, end + 16).some((v) => v)) ++end;
+    return linePieces(top, start, Math.min(kWidth, end + 4), across, lit);
+  }
+
+  function placePieces(across, down) {
+    const place = page.place;
+    if (place.kind === 'editor') {
+      const x = 16 + kCellWidth * place.column + kCellWidth / 2 + pan.x;
+      const y = kCellTop + kCellHeight * place.row + kCellHeight / 2 + pan.y;
+      return [{ sx: clamp(x - across / 2, kWidth - across), sy: clamp(y - down / 2, kHeight - down),
+                width: across, height: down, y: 0 }];
+    }
+    if (place.kind === 'menu') return lineAt(kMenuLineY, 16, across);
+    // A wait that drew nothing new keeps the line it had.
+    if (place.kind !== cursor.kind) cursor.at = null;
+    cursor.kind = place.kind;
+    if (changed && place.kind !== 'message') cursor.at = cursorIn(changed) || cursor.at;
+    if (cursor.at) return lineAt(cursor.at.y, cursor.at.x, across);
+    return [{ sx: 0, sy: 0, width: kWidth, height: kHeight, y: 0, whole: true }];
+  }
+  const clamp = (value, most) => Math.round(Math.max(0, Math.min(value, most)));
+
+  function draw() {
+    const shown = wanted();
+    view.hidden = !shown;
+    if (!shown) return;
+    const width_css = document.documentElement.clientWidth;
+    const height_css = view.getBoundingClientRect().height;
+    scale = Math.max(kLeastScale, width_css / 256) * userScale;
+    const across = Math.floor(width_css / scale);
+    const down = Math.floor(height_css / scale);
+    pieces = placePieces(across, down);
+    if (pieces[0].whole) {
+      const fit = Math.min(width_css / kWidth, height_css / kHeight);
+      scale = fit * userScale;
+      pieces[0].sx = clamp(pan.x, kWidth - width_css / scale);
+      pieces[0].sy = clamp(pan.y, kHeight - height_css / scale);
+    }
+    view.width = Math.ceil(width_css / scale);
+    view.height = Math.ceil(height_css / scale);
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, view.width, view.height);
+    for (const piece of pieces) {
+      context.drawImage(screen, piece.sx, piece.sy, piece.width, piece.height,
+                        0, piece.y, piece.width, piece.height);
+    }
+  }
+
+  // The picture pixel under a page point; off every piece, off the picture.
+  function toPicture(event) {
+    const box = view.getBoundingClientRect();
+    const x = (event.clientX - box.left) / scale;
+    const y = (event.clientY - box.top) / scale;
+    const piece = pieces.find((p) => y >= p.y && y < p.y + p.height && x < p.width);
+    if (!piece) return { x: -1, y: -1 };
+    return { x: Math.floor(piece.sx + x), y: piece.hitY ?? Math.floor(piece.sy + y - piece.y) };
+  }
+  page.pointTo(view, toPicture);
+
+  // For tests: where the view shows and takes the picture's rectangle
+  // [left, right) x [top, bottom) (its widest part), in page pixels; null
+  // where it does not.
+  page.viewBox = (left, top, right, bottom) => {
+    if (view.hidden) return null;
+    const box = view.getBoundingClientRect();
+    let best = null;
+    for (const p of pieces) {
+      const from = Math.max(left, p.sx);
+      const to = Math.min(right, p.sx + p.width);
+      const across = p.hitY === undefined
+        ? [Math.max(top, p.sy), Math.min(bottom, p.sy + p.height)] : [p.sy, p.sy + p.height];
+      const shows = p.hitY === undefined || (p.hitY >= top && p.hitY < bottom);
+      if (!shows || to <= from || across[1] <= across[0] || (best && to - from <= best.width / scale)) continue;
+      best = { x: box.left + (from - p.sx) * scale, y: box.top + (p.y + across[0] - p.sy) * scale,
+               width: (to - from) * scale, height: (across[1] - across[0]) * scale };
+    }
+    return best;
+  };
+  page.viewScale = () => (view.hidden ? 0 : scale);
+
+  // Two fingers: the view is pinched larger or smaller and panned.
+  const fingers = new Map();
+  let pinch = null;
+  const spread = () => {
+    const [a, b] = [...fingers.values()];
+    return { gap: Math.hypot(a.x - b.x, a.y - b.y), x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
+  };
+  view.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'mouse') return;
+    fingers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (fingers.size !== 2) return;
+    page.dropStroke();
+    pinch = { ...spread(), userScale, pan: { ...pan } };
+  }, true);
+  view.addEventListener('pointermove', (event) => {
+    if (!fingers.has(event.pointerId)) return;
+    fingers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (!pinch) return;
+    event.stopImmediatePropagation();
+    if (fingers.size !== 2) return;
+    const now = spread();
+    userScale = Math.max(0.25, Math.min(4, pinch.userScale * now.gap / Math.max(pinch.gap, 1)));
+    pan = { x: pinch.pan.x - (now.x - pinch.x) / scale, y: pinch.pan.y - (now.y - pinch.y) / scale };
+    draw();
+  }, true);
+  for (const type of ['pointerup', 'pointercancel']) {
+    view.addEventListener(type, (event) => {
+      fingers.delete(event.pointerId);
+      if (pinch) event.stopImmediatePropagation();
+      if (!fingers.size) pinch = null;
+    }, true);
+  }
+
+  page.onPlace = (moved) => {
+    if (moved) pan = { x: 0, y: 0 };
+    draw();
+    changed = null;
+  };
+  page.toggleZoom = () => {
+    on = !on;
+    fit();
+    return on;
+  };
+
+  // The view's room above the screen: page.js fits the screen below it.
+  const padRoom = page.padRoom;
+  page.padRoom = () => {
+    const room = padRoom();
+    view.hidden = !wanted();
+    view.style.height = Math.round(Math.min(300, 0.36 * document.documentElement.clientHeight)) + 'px';
+    room.height += view.hidden ? 0 : view.getBoundingClientRect().height;
+    return room;
+  };
+  function fit() {
+    page.fitCanvas();
+    draw();
+  }
+  window.addEventListener('resize', draw);
+  document.getElementById('stage').before(view);
+  fit();
+})();
