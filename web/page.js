@@ -213,6 +213,18 @@
     pushKey(codes);
   });
   canvas.addEventListener('pointerdown', () => canvas.focus());
+  // Tab past the last control comes round to the canvas (and Shift+Tab
+  // past the canvas to the last control), never to the page's body, where
+  // nothing shows the focus.
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
+    const stops = [canvas, ...document.querySelectorAll('#files :is(a[href], button, input)')]
+      .filter((stop) => stop.getClientRects().length);
+    const [from, to] = event.shiftKey ? [stops[0], stops.at(-1)] : [stops.at(-1), stops[0]];
+    if (document.activeElement !== from) return;
+    event.preventDefault();
+    to.focus();
+  });
   // A link or button clicked with the mouse hands the keys back to the
   // editor; one reached with Tab keeps the focus for the next Tab.
   function backToEditor(event) { if (event.detail > 0) canvas.focus(); }

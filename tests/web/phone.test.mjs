@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { openEditor, readWorkFile, settled } from './page_driver.mjs';
+import { openEditor, readWorkFile, settled, typeKeys } from './page_driver.mjs';
 import {
   answerBox, answerPoint, cellBox, kEditMenu, kFileMenu, kMainMenu, pagePoint,
 } from './screen_points.mjs';
@@ -67,6 +67,8 @@ async function tapPad(page, ...names) {
 }
 
 const said = (page) => page.textContent('#place');
+// A cell's tile line, where a tap on the whole screen lands.
+const cellPointOf = (row, column) => [16 + 32 * column + 16, 18 + 56 * row + 4];
 
 describe('the page on a phone', () => {
   for (const size of kPhones) {
@@ -140,4 +142,189 @@ describe('the page on a phone', () => {
       await context.close();
     });
   }
+
+  test('takes every tap of a quick series, and a double tap only on the same cell of an editor',
+       kTestLimit, async () => {
+    const { context, page } = await phone(kPhones[0]);
+    // [what, the keys it stands for, the screen points tapped in quick
+    // succession]; 2.edit and 1.background are at the same place.
+    const steps = [
+      ['2.edit, then at once 1.background under the same finger', enter('2') + enter('1'),
+       [answerPoint(kMainMenu, '2.edit'), [answerPoint(kMainMenu, '2.edit')[0], 8]]],
+      ['two quick taps on two cells move twice', '266' + '2',
+       [cellPointOf(1, 2), cellPointOf(2, 2)]],
+      ['two quick taps on one cell place', '0', [cellPointOf(2, 2), cellPointOf(2, 2)]],
+    ];
+    let keys = '';
+    for (const [what, stands, points] of steps) {
+      const before = await pointers(page);
+      for (const point of points) await page.touchscreen.tap(...await pagePoint(page, point));
+      await page.waitForFunction((n) => window.roundedit.probe.pointers >= n, before + 2 * points.length);
+      await settled(page);
+      keys += stands;
+      await assertScreen(page, native(keys).screen, what.replace(/\W+/g, '_'));
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('speaks of touch on a touch screen and of keys on a keyboard', kTestLimit, async () => {
+    const kKeyboardWords = /keyboard|keypad|number row|F12|F1\b|Tab|Num Lock/i;
+    const words = (page) => page.evaluate(() => [document.getElementById('status').textContent,
+      document.getElementById('hints').textContent,
+      document.getElementById('screen').getAttribute('aria-label')]);
+    const { context, page } = await phone(kPhones[1]);
+    for (const text of await words(page)) {
+      assert.doesNotMatch(text, kKeyboardWords);
+      assert.match(text, /tap|pad|pinch/i);
+    }
+    await context.close();
+    const desktop = await served.browser.newContext({ viewport: { width: 1366, height: 768 } });
+    const typed = await openEditor(desktop, served.server.url);
+    for (const text of await words(typed)) assert.match(text, /keyboard|keypad|number row/i);
+    await desktop.close();
+  });
+
+  test("marks a region by Select and a finger's drag, as Shift and the mouse do", kTestLimit,
+       async () => {
+    const { context, page } = await phone(kPhones[0]);
+    await typeKeys(page, enter('2') + enter('1') + right(3) + '0' + '6' + '0');
+    let keys = enter('2') + enter('1') + right(3) + '0' + '6' + '0';
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([x, y]) => ({ x, y })) });
+    const viewCenter = async (row, column) => {
+      const box = await target(page, cellBox(row, column), `cell ${row}, ${column}`);
+      return [box.x + box.width / 2, box.y + box.height / 2];
+    };
+    await page.getByRole('button', { name: 'Select by dragging' }).tap();
+    const before = await pointers(page);
+    const path = [await viewCenter(0, 1), await viewCenter(1, 1), await viewCenter(1, 0)];
+    await touch('touchStart', [path[0]]);
+    for (const point of path.slice(1)) await touch('touchMove', [point]);
+    await touch('touchEnd', []);
+    await page.waitForFunction((n) => window.roundedit.probe.pointers >= n, before + 4);
+    await settled(page);
+    keys += kMark + '24';  // the press marks the frame's cell; the frame follows the finger
+    assert.match(await said(page), /region 2 × 2/);
+    await tapPad(page, 'Copy', '2, down', '2, down', 'Paste');
+    keys += kCopy + '22' + kPaste;
+    await assertScreen(page, native(keys).screen, 'select_drag_copy_paste');
+    // Select is for one stroke: the next paints as before.
+    assert.equal(await page.getByRole('button', { name: 'Select by dragging' }).getAttribute('aria-pressed'),
+                 'false');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test("shows the pad on a computer without touch, where the mouse answers a question", kTestLimit,
+       async () => {
+    const context = await served.browser.newContext({ viewport: { width: 1366, height: 768 } });
+    const page = await openEditor(context, served.server.url);
+    assert.equal(await page.getByRole('button', { name: 'Enter', exact: true }).isVisible(), false);
+    await page.click('#show-pad');
+    const click = async (...names) => {
+      for (const name of names) {
+        const before = await keyCount(page);
+        await page.getByRole('button', { name, exact: true }).click();
+        await page.waitForFunction((n) => window.roundedit.probe.keys.length > n, before);
+      }
+      await settled(page);
+    };
+    await click('2, down', 'Enter', '1', 'Enter', 'Right, the slot after', 'Right, the slot after',
+                'Right, the slot after', 'Right, the slot after', 'Right, the slot after',
+                'Right, the slot after', 'Right, the slot after', '0, place', '1', 'Enter');
+    const keys = enter('2') + enter('1') + right(7) + '0' + enter('1');
+    await assertScreen(page, native(keys).screen, 'pad_by_mouse');
+    const shown = await page.locator('#screen').boundingBox();
+    assert.ok(shown.width >= 640 && shown.y + shown.height <= 768, JSON.stringify(shown));
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test("has the page's controls at a finger's size on touch, and all of them in a short window",
+       kTestLimit, async () => {
+    const controls = (page) => page.evaluate(() => [...document.querySelectorAll(
+      '#files :is(a[href], button, input)')].map((control) => {
+      const box = control.getBoundingClientRect();
+      return { name: control.id || control.textContent, height: box.height, bottom: box.bottom };
+    }));
+    const { context, page } = await phone(kPhones[0]);
+    await page.setInputFiles('#upload', [{ name: 'one', mimeType: 'application/octet-stream',
+                                           buffer: Buffer.alloc(931) }]);
+    await page.waitForFunction(() => document.querySelector('#rounds a[download="one"]'));
+    await page.click('#copy-link');
+    await page.waitForFunction(() => document.getElementById('round-link').href);
+    const touchControls = await controls(page);
+    assert.ok(touchControls.length >= 7, JSON.stringify(touchControls));
+    for (const control of touchControls) assert.ok(control.height >= kTarget_px, JSON.stringify(control));
+    await context.close();
+
+    const short = await served.browser.newContext({ viewport: { width: 1024, height: 500 } });
+    const window = await openEditor(short, served.server.url);
+    const files = await window.evaluate(() => {
+      const list = document.getElementById('files');
+      return { scroll: list.scrollHeight, shown: list.clientHeight };
+    });
+    assert.ok(files.scroll <= files.shown, `the list scrolls: ${JSON.stringify(files)}`);
+    for (const control of await controls(window)) assert.ok(control.bottom <= 500, JSON.stringify(control));
+    const screen = await window.locator('#screen').boundingBox();
+    assert.ok(screen.width >= 640 && screen.y + screen.height <= 500, JSON.stringify(screen));
+    await short.close();
+  });
+
+  test('lets a screen reader follow the editor, names the pad\'s keys by what they do, and ' +
+       'stops Tab only on what is shown', kTestLimit, async () => {
+    const { context, page } = await phone(kPhones[0]);
+    const cdp = await context.newCDPSession(page);
+    const tree = async () => (await cdp.send('Accessibility.getFullAXTree')).nodes
+      .filter((node) => !node.ignored);
+    const named = (nodes, role) => nodes.filter((node) => node.role?.value === role)
+      .map((node) => node.name?.value);
+    const buttons = named(await tree(), 'button');
+    for (const name of ['8, up', '2, down', '4, left', '6, right', '0, place', '., delete',
+                        'Left, the slot before', 'Right, the slot after', 'Mark', 'Copy', 'Cut',
+                        'Paste', 'Fill', 'Mirror', 'Select by dragging', 'Zoom']) {
+      assert.ok(buttons.includes(name), `${name}: ${JSON.stringify(buttons)}`);
+    }
+    // The live region says the title's state line as it changes.
+    const live = async () => (await tree()).find((node) =>
+      node.properties?.some((p) => p.name === 'live' && p.value.value === 'polite'));
+    const spoken = async () => {
+      const region = await live();
+      const nodes = await tree();
+      const text = nodes.filter((node) => region.childIds?.includes(node.nodeId))
+        .map((node) => node.name?.value).join('');
+      return text;
+    };
+    assert.match(await spoken(), /^round\.1 - menu$/);
+    await tapPad(page, '2, down', 'Enter', '1', 'Enter', '6, right');
+    assert.match(await spoken(), /^round\.1 - background editor - slot 0 BLANK .* - row 0, column 1: /);
+    await tapPad(page, 'Mark', '2, down');
+    assert.match(await spoken(), /region 2 × 1 - row 1, column 1/);
+    await tapPad(page, 'Esc, drop the mark', 'Right, the slot after', 'Right, the slot after',
+                 'Right, the slot after', 'Right, the slot after', 'Right, the slot after',
+                 'Right, the slot after', 'Right, the slot after', '0, place');
+    assert.match(await spoken(), /^Question: .* slot 7 /);
+
+    // Tab and Shift+Tab go round the canvas and the shown controls only.
+    const stops = [];
+    await page.focus('#screen');
+    for (const key of [...Array(9).fill('Tab'), ...Array(9).fill('Shift+Tab')]) {
+      await page.keyboard.press(key);
+      stops.push(await page.evaluate(() => {
+        const stop = document.activeElement;
+        const box = stop.getBoundingClientRect();
+        return { name: stop.id || stop.tagName, width: box.width, height: box.height,
+                 opacity: getComputedStyle(stop).opacity };
+      }));
+    }
+    for (const stop of stops) {
+      assert.ok(stop.name !== 'BODY' && stop.width > 1 && stop.height > 1 && stop.opacity !== '0',
+                JSON.stringify(stops));
+    }
+    assert.ok(stops.some((stop) => stop.name === 'screen'), 'Tab comes round to the canvas');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
 });
