@@ -7,8 +7,7 @@
 
 (function () {
   const page = window.roundeditPage;
-  const kLead = { question: 'Question: type the answer, then Enter. ', name: 'File name: ',
-                  message: 'Message: any key goes on. ' };
+  const kLead = { question: 'Question: ', name: 'File name: ', message: 'Message: ' };
   const live = document.createElement('p');
   live.id = 'place';
   live.className = 'unseen';

@@ -137,13 +137,12 @@
   };
   // Touch words on a touch screen; a keyboard's stay elsewhere.
   if (!touch) return;
-  page.startWords = 'Tap the menu words (or the pad\'s digits, then Enter). In the editors tap a ' +
-    'cell to move the frame there, tap it again to place, drag to paint.';
-  document.getElementById('hints').textContent = 'The view above the screen follows the place ' +
-    'of action: pinch it with two fingers, Zoom shows the whole screen. Regions: Mark (or ' +
-    'Select, then drag) marks, then Copy, Cut, Paste, Fill or Mirror. Help lists every key.';
-  page.canvas.setAttribute('aria-label', "The editor's screen: tap the menu words and the cells; " +
-                           'the pad below has the keys');
+  page.startWords = 'Tap the menu words. In the editors tap a cell to move there, again to place.';
+  document.getElementById('hints').textContent = 'The view above the screen follows where you ' +
+    'are: pinch it; Zoom shows the whole screen. Regions: Mark (or Select, then drag), then ' +
+    'Copy, Cut, Paste, Fill or Mirror.';
+  page.canvas.setAttribute('aria-label',
+                           "The editor's screen: tap the menu words and cells; the pad has the keys");
   document.body.classList.add('touch');
   page.onTextEntry = (on) => {
     if (on) {

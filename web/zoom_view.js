@@ -48,7 +48,7 @@
     const rgba = screen.getContext('2d').getImageData(0, top, kWidth, count).data;
     const white = new Uint8Array(kWidth * count);
     for (let p = 0; p < white.length; ++p) white[p] = rgba[4 * p] ? 1 : 0;
-    return (x, y) => x >= 0 && x < kWidth && y >= 0 && y < count && white[y * kWidth + x] === 1;
+    return (x, y) => (x >= 0 && x < kWidth && y >= 0 && y < count ? white[y * kWidth + x] : 0);
   }
 
   // The text cursor, a white 8 x 8 block with black all round it, lowest
@@ -56,16 +56,14 @@
   function cursorIn([first, last]) {
     const top = Math.max(0, first - 1);
     const white = whiteRows(top, Math.min(kHeight, last + 1) - top);
-    const block = (x, y, width, height, colour) => {
-      for (let dy = 0; dy < height; ++dy) {
-        for (let dx = 0; dx < width; ++dx) if (white(x + dx, y + dy) !== colour) return false;
-      }
-      return true;
+    const count = (x, y, size) => {
+      let whites = 0;
+      for (let i = 0; i < size * size; ++i) whites += white(x + i % size, y + Math.floor(i / size));
+      return whites;
     };
     for (let y = last - top - 8; y >= 1; --y) {
       for (let x = 1; x + 9 <= kWidth; ++x) {
-        if (block(x, y, 8, 8, true) && block(x, y - 1, 8, 1, false) && block(x, y + 8, 8, 1, false) &&
-            block(x - 1, y, 1, 8, false) && block(x + 8, y, 1, 8, false)) return { x, y: y + top };
+        if (white(x, y) && count(x, y, 8) === 64 && count(x - 1, y - 1, 10) === 64) return { x, y: y + top };
       }
     }
     return null;
@@ -92,17 +90,11 @@
     return result;
   }
 
-  // Which columns of the text line at `top` have a white pixel.
-  function litColumns(top) {
-    const white = whiteRows(top, 8);
-    const lit = new Uint8Array(kWidth);
-    for (let x = 0; x < kWidth; ++x) for (let y = 0; y < 8; ++y) lit[x] |= white(x, y);
-    return lit;
-  }
-
   // The line at `top` around column `from`: words until a gap of two spaces.
   function lineAt(top, from, across) {
-    const lit = litColumns(top);
+    const white = whiteRows(top, 8);
+    const lit = new Uint8Array(kWidth);
+    for (let p = 0; p < kWidth * 8; ++p) lit[p % kWidth] |= white(p % kWidth, Math.floor(p / kWidth));
     let start = from;
     while (start > 0 && lit.subarray(Math.max(0, start - 16), start).some((v) => v)) --start;
     let end = from;
@@ -165,26 +157,11 @@
   }
   page.pointTo(view, toPicture);
 
-  // For tests: where the view shows and takes the picture's rectangle
-  // [left, right) x [top, bottom) (its widest part), in page pixels; null
-  // where it does not.
-  page.viewBox = (left, top, right, bottom) => {
-    if (view.hidden) return null;
-    const box = view.getBoundingClientRect();
-    let best = null;
-    for (const p of pieces) {
-      const from = Math.max(left, p.sx);
-      const to = Math.min(right, p.sx + p.width);
-      const across = p.hitY === undefined
-        ? [Math.max(top, p.sy), Math.min(bottom, p.sy + p.height)] : [p.sy, p.sy + p.height];
-      const shows = p.hitY === undefined || (p.hitY >= top && p.hitY < bottom);
-      if (!shows || to <= from || across[1] <= across[0] || (best && to - from <= best.width / scale)) continue;
-      best = { x: box.left + (from - p.sx) * scale, y: box.top + (p.y + across[0] - p.sy) * scale,
-               width: (to - from) * scale, height: (across[1] - across[0]) * scale };
-    }
-    return best;
+  // For tests: where each part of the view comes from, at what scale.
+  page.view = () => {
+    const { left, top } = view.getBoundingClientRect();
+    return view.hidden ? null : { pieces, scale, box: { left, top } };
   };
-  page.viewScale = () => (view.hidden ? 0 : scale);
 
   // Two fingers: the view is pinched larger or smaller and panned.
   const fingers = new Map();

@@ -32,11 +32,33 @@ async function phone([width, height]) {
 const pointers = (page) => page.evaluate(() => window.roundedit.probe.pointers);
 const keyCount = (page) => page.evaluate(() => window.roundedit.probe.keys.length);
 
+// Where the zoomed view shows the picture's rectangle [left, right) x [top,
+// bottom) and takes taps on it (its widest part), in page pixels: a piece
+// of a text line takes a tap anywhere on its row as one on its text.
+function viewBox(view, [left, top, right, bottom]) {
+  let best = null;
+  for (const piece of view?.pieces ?? []) {
+    const line = piece.hitY !== undefined;
+    const from = Math.max(left, piece.sx);
+    const to = Math.min(right, piece.sx + piece.width);
+    const [high, low] = line ? [piece.sy, piece.sy + piece.height]
+      : [Math.max(top, piece.sy), Math.min(bottom, piece.sy + piece.height)];
+    if ((line && (piece.hitY < top || piece.hitY >= bottom)) || to <= from || low <= high) continue;
+    const box = { x: view.box.left + (from - piece.sx) * view.scale,
+                  y: view.box.top + (piece.y + high - piece.sy) * view.scale,
+                  width: (to - from) * view.scale, height: (low - high) * view.scale };
+    if (!best || box.width > best.width) best = box;
+  }
+  return best;
+}
+const viewScale = async (page) => (await page.evaluate(() => window.roundeditPage.view()))?.scale ?? 0;
+
 // The view's box of a picture rectangle, checked to be a finger's target
 // with text large enough to read.
 async function target(page, rectangle, what) {
-  const box = await page.evaluate((r) => window.roundeditPage.viewBox(...r), rectangle);
-  const scale = await page.evaluate(() => window.roundeditPage.viewScale());
+  const view = await page.evaluate(() => window.roundeditPage.view());
+  const box = viewBox(view, rectangle);
+  const scale = view?.scale ?? 0;
   assert.ok(box && box.width >= kTarget_px && box.height >= kTarget_px,
             `${what}: ${JSON.stringify(box)}`);
   assert.ok(scale * 8 >= kLeastText_px, `${what}: the view's 8-pixel text is ${scale * 8} px`);
@@ -97,7 +119,7 @@ describe('the page on a phone', () => {
       await step('slot 2, placed: the first question', right(2) + '0',
                  () => tapPad(page, 'Right, the slot after', 'Right, the slot after', '0, place'));
       assert.match(await said(page), /^Question: .* item editor - slot 2 /);
-      const question = await page.evaluate(() => window.roundeditPage.viewScale());
+      const question = await viewScale(page);
       assert.ok(question * 8 >= kLeastText_px, `the question's text: ${question * 8} px`);
       await step('the answers', enter('1') + enter('12') + enter('300'),
                  () => tapPad(page, '1', 'Enter', '1', '2, down', 'Enter', '3', '0, place', '0, place',
