@@ -65,12 +65,12 @@ async function target(page, rectangle, what) {
   return box;
 }
 
-// A tap at the middle of a target in the view; waits until the program has
-// taken its touch and its lift.
+// A tap on a target in the view, near its top edge: the whole box must
+// take it. Waits until the program has taken its touch and its lift.
 async function tapView(page, rectangle, what, taps = 1) {
   const box = await target(page, rectangle, what);
   const before = await pointers(page);
-  for (let i = 0; i < taps; ++i) await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  for (let i = 0; i < taps; ++i) await page.touchscreen.tap(box.x + box.width / 2, box.y + 3);
   await page.waitForFunction((n) => window.roundedit.probe.pointers >= n, before + 2 * taps);
   await settled(page);
 }
