@@ -155,3 +155,14 @@ export function readWorkFile(page, name) {
     }
   }, name);
 }
+
+// A name typed with a phone's own keyboard into the page's typing field
+// once the program asks for it: `erase` Backspaces, the name and Enter.
+export async function typeOnPhone(page, erase, name) {
+  await page.waitForFunction(() => document.activeElement?.id === 'typing');
+  for (let i = 0; i < erase; ++i) await page.keyboard.press('Backspace');
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.activeElement?.id !== 'typing');
+  await settled(page);
+}

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { openEditor, readWorkFile, settled, typeKeys } from './page_driver.mjs';
+import { openEditor, readWorkFile, settled, typeKeys, typeOnPhone } from './page_driver.mjs';
 import {
   answerBox, answerPoint, cellBox, kEditMenu, kFileMenu, kMainMenu, pagePoint,
 } from './screen_points.mjs';
@@ -129,14 +129,8 @@ describe('the page on a phone', () => {
       await step('1.file', enter('1'), () => answer(kMainMenu, '1.file'));
       await step('2.save background', enter('2'), () => answer(kFileMenu, '2.save background'));
       assert.match(await said(page), /^File name: /);
-      await step("the phone's keyboard names it", kBackspace.repeat(7) + 'phone.1' + kEnter, async () => {
-        await page.waitForFunction(() => document.activeElement?.id === 'typing');
-        for (let i = 0; i < 'round.1'.length; ++i) await page.keyboard.press('Backspace');
-        await page.keyboard.type('phone.1');
-        await page.keyboard.press('Enter');
-        await page.waitForFunction(() => document.activeElement?.id !== 'typing');
-        await settled(page);
-      });
+      await step("the phone's keyboard names it", kBackspace.repeat(7) + 'phone.1' + kEnter,
+                 () => typeOnPhone(page, 'round.1'.length, 'phone.1'));
       await step('0.quit', enter('0'), () => answer(kFileMenu, '0.quit'));
       await step('2.edit and the background editor, an empty round elsewhere', enter('2') + enter('1') + '.',
                  async () => {
@@ -152,11 +146,7 @@ describe('the page on a phone', () => {
       await step('1.load background, phone.1', enter('1') + kBackspace.repeat(7) + 'phone.1' + kEnter,
                  async () => {
                    await answer(kFileMenu, '1.load background');
-                   await page.waitForFunction(() => document.activeElement?.id === 'typing');
-                   for (let i = 0; i < 'phone.1'.length; ++i) await page.keyboard.press('Backspace');
-                   await page.keyboard.type('phone.1');
-                   await page.keyboard.press('Enter');
-                   await settled(page);
+                   await typeOnPhone(page, 'phone.1'.length, 'phone.1');
                  });
       const expected = native(keys);
       assertSameBytes(await readWorkFile(page, 'phone.1'), expected.files['phone.1'], 'phone.1');

@@ -11,7 +11,8 @@ import { describe, test } from 'node:test';
 import zlib from 'node:zlib';
 
 import {
-  launchProfile, openEditor, readWorkFile, serveSite, settled, typeKeys, waitUntilRunning,
+  launchProfile, openEditor, readWorkFile, serveSite, settled, typeKeys, typeOnPhone,
+  waitUntilRunning,
 } from './page_driver.mjs';
 import { assertSameBytes, assertScreen, native, out, serveAndLaunch, site } from './setup.mjs';
 import {
@@ -264,12 +265,7 @@ describe('the browser build everywhere', () => {
     await pointersTaken(page, before, 2);  // the touch and the lift
     await tap('0, place', '1', 'Enter', '1', '2, down', 'Enter', '3', '0, place', '0, place', 'Enter',
               'Enter', '0, place', 'Enter', '1', 'Enter', '2, down', 'Enter');
-    await page.waitForFunction(() => document.activeElement?.id === 'typing');
-    for (let i = 0; i < 'round.1'.length; ++i) await page.keyboard.press('Backspace');
-    await page.keyboard.type('phone.1');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.activeElement?.id !== 'typing');
-    await settled(page);
+    await typeOnPhone(page, 'round.1'.length, 'phone.1');
     const keys = enter('2') + enter('2') + '6' + right(2) + '22666' + '0' + enter('1') + enter('12') +
       enter('300') + kEnter + enter('0') + enter('1') + enter('2') + kBackspace.repeat(7) + 'phone.1' +
       kEnter;
