@@ -16,7 +16,8 @@
   const kWidth = 640;
   const kHeight = 400;
   const kLeastScale = 1.5;  // a cell's 32 pixels, 48 CSS pixels wide
-  const kTarget_px = 48;  // a line's row in the view: never less tall to hit
+  const kTarget_px = 48;
+  const kLargestLineScale = 3;  // a line's row in the view: never less tall to hit
   const kMenuLineY = 5;
   const kCellTop = -14;  // the cells' pictures, from row 0's upper block
   const kCellWidth = 32;
@@ -110,12 +111,13 @@
       return [{ sx: clamp(x - across / 2, kWidth - across), sy: clamp(y - down / 2, kHeight - down),
                 width: across, height: down, y: 0 }];
     }
-    if (place.kind === 'menu') return lineAt(kMenuLineY, 16, across);
-    // A wait that drew nothing new keeps the line it had.
+    // A wait that drew nothing new keeps the line it had; a menu's question
+    // (the save's "Replace?") stands elsewhere than the menu line.
     if (place.kind !== cursor.kind) cursor.at = null;
     cursor.kind = place.kind;
     if (changed && place.kind !== 'message') cursor.at = cursorIn(changed) || cursor.at;
     if (cursor.at) return lineAt(cursor.at.y, cursor.at.x, across);
+    if (place.kind === 'menu') return lineAt(kMenuLineY, 16, across);
     return [{ sx: 0, sy: 0, width: kWidth, height: kHeight, y: 0, whole: true }];
   }
   const clamp = (value, most) => Math.round(Math.max(0, Math.min(value, most)));
@@ -130,6 +132,11 @@
     const across = Math.floor(width_css / scale);
     const down = Math.floor(height_css / scale);
     pieces = placePieces(across, down);
+    // A line that fits in one row is shown as large as the width allows.
+    if (pieces.length === 1 && pieces[0].hitY !== undefined) {
+      scale = Math.min(kLargestLineScale * userScale, Math.max(scale, width_css / (pieces[0].width + 8)));
+      pieces = placePieces(Math.floor(width_css / scale), Math.floor(height_css / scale));
+    }
     if (pieces[0].whole) {
       const fit = Math.min(width_css / kWidth, height_css / kHeight);
       scale = fit * userScale;

@@ -148,6 +148,15 @@ describe('the page on a phone', () => {
                    await answer(kFileMenu, '1.load background');
                    await typeOnPhone(page, 'phone.1'.length, 'phone.1');
                  });
+      // Saved again over itself: the view shows the question in the message box, not the menu line.
+      await step('2.save background, the name offered', enter('2') + kEnter, async () => {
+        await answer(kFileMenu, '2.save background');
+        await tapPad(page, 'Enter');
+      });
+      const asked = await page.evaluate(() => window.roundeditPage.view());
+      assert.ok(asked.pieces.every((piece) => piece.hitY > 200 && piece.hitY < 240) &&
+                asked.scale * 8 >= kLeastText_px, JSON.stringify(asked));
+      await step('1, Enter replaces it', enter('1'), () => tapPad(page, '1', 'Enter'));
       const expected = native(keys);
       assertSameBytes(await readWorkFile(page, 'phone.1'), expected.files['phone.1'], 'phone.1');
       assert.deepEqual(page.errors, []);
