@@ -19,6 +19,9 @@
   // click. Nowhere else does a double tap mean anything: on a menu it
   // would swallow the tap on the next menu's answer.
   const kDoubleTap_ms = 500;
+  // How long and how far a finger may stay before its press is sent.
+  const kHold_ms = 150;
+  const kStill_px = 8;
   // Wheels report a notch as one event of tens of pixels or more; touchpads
   // scroll by many small events, which count a notch per this many.
   const kNotchEvent_px = 40;
@@ -82,20 +85,39 @@
     send(double ? kDoublePress : kPress, event, toPicture);
   }
   // One finger's taps and strokes on `element`; `toPicture` gives the
-  // picture pixel of an event, or null where the element ignores it.
+  // picture pixel of an event. A finger's press waits until it lifts, moves
+  // or has held a moment: a second finger first makes the two a pinch, of
+  // the page or of the zoomed view, and the program hears of neither.
   function takeTouch(element, toPicture) {
+    let held = null;
+    const pressHeld = () => {
+      if (held) tap(held, toPicture);
+      held = null;
+    };
     element.addEventListener('pointerdown', (event) => {
-      if (event.pointerType === 'mouse' || !event.isPrimary) return;
+      if (event.pointerType === 'mouse') return;
       event.preventDefault();  // no mouse events after it, no zoom on a double tap
-      tap(event, toPicture);
+      if (!event.isPrimary) {
+        held = null;
+        return;
+      }
+      held = event;
+      setTimeout(pressHeld, kHold_ms);
     });
     // A finger's move and lift come to the element it touched first.
     element.addEventListener('pointermove', (event) => {
-      if (event.pointerType !== 'mouse' && event.isPrimary) send(kDrag, event, toPicture);
+      if (event.pointerType === 'mouse' || !event.isPrimary) return;
+      if (held && Math.hypot(event.clientX - held.clientX, event.clientY - held.clientY) > kStill_px) {
+        pressHeld();
+      }
+      send(kDrag, event, toPicture);
     });
     for (const type of ['pointerup', 'pointercancel']) {
       element.addEventListener(type, (event) => {
-        if (event.pointerType !== 'mouse' && event.isPrimary) send(kRelease, event, toPicture);
+        if (event.pointerType === 'mouse' || !event.isPrimary) return;
+        if (type === 'pointerup') pressHeld();
+        held = null;
+        send(kRelease, event, toPicture);
       });
     }
   }
