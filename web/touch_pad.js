@@ -21,21 +21,6 @@
     ['Paste', 'Paste', 22], ['Fill', 'Fill', 6], ['Mirror', 'Mirror', 18],
   ];
 
-  const style = document.createElement('style');
-  style.textContent =
-    'body.pad{display:grid;grid-template:"zoom" auto "stage" auto "pad" auto "files" minmax(0,1fr)/100%}' +
-    '@media (orientation:landscape){body.pad{grid-template:"stage pad" auto "files files" minmax(0,1fr)/1fr auto}}' +
-    '#stage{grid-area:stage}#files{grid-area:files}body:not(.pad) #pad{display:none}' +
-    '#zoom{grid-area:zoom;display:block;width:100%;image-rendering:pixelated;touch-action:none}#zoom[hidden]{display:none}' +
-    '#pad{grid-area:pad;display:grid;grid-template-columns:repeat(7,minmax(44px,56px));gap:2px;' +
-    'padding:2px 0;justify-content:center;align-content:center;touch-action:manipulation}' +
-    '#pad button{min-width:44px;min-height:46px;font:15px system-ui,sans-serif;color:#eee;' +
-    'background:#222;border:1px solid #555;border-radius:6px;padding:0}' +
-    '#pad button:active,#pad [aria-pressed=true]{background:#555}' +
-    // One finger taps and paints, as the mouse does; two zoom the page.
-    '#screen{touch-action:pinch-zoom}' +
-    '#typing{position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;font-size:16px;border:0;padding:0}';
-  document.head.append(style);
 
   const pad = document.createElement('div');
   pad.id = 'pad';

@@ -36,8 +36,9 @@
   const cursor = { kind: '', at: null };  // the last text cursor found, and where
 
   const wanted = () => on && document.body.classList.contains('pad') &&
-    document.documentElement.clientWidth - 4 < kWidth &&
-    !matchMedia('(orientation: landscape)').matches;
+    document.documentElement.clientWidth - (landscape() ? pad.offsetWidth : 0) - 4 < kWidth;
+  const landscape = () => matchMedia('(orientation: landscape)').matches;
+  const pad = document.getElementById('pad');
 
   page.onPresent = (heap, rgba, first, rows) => {
     changed = changed ? [Math.min(changed[0], first), Math.max(changed[1], first + rows)]
@@ -126,7 +127,7 @@
     const shown = wanted();
     view.hidden = !shown;
     if (!shown) return;
-    const width_css = document.documentElement.clientWidth;
+    const width_css = view.getBoundingClientRect().width;
     const height_css = view.getBoundingClientRect().height;
     scale = Math.max(kLeastScale, width_css / 256) * userScale;
     const across = Math.floor(width_css / scale);
@@ -219,7 +220,8 @@
   page.padRoom = () => {
     const room = padRoom();
     view.hidden = !wanted();
-    view.style.height = Math.round(Math.min(300, 0.36 * document.documentElement.clientHeight)) + 'px';
+    const height_css = document.documentElement.clientHeight;
+    view.style.height = Math.round(landscape() ? height_css / 2 : Math.min(300, 0.36 * height_css)) + 'px';
     room.height += view.hidden ? 0 : view.getBoundingClientRect().height;
     return room;
   };
