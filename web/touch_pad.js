@@ -15,8 +15,9 @@
     ['Backspace', '⌫', 8], ['Help', 'Help', kExtended | 134], ['Keyboard', 'abc', 'keyboard'],
     ['4, left', '← 4', 52], ['5', '5', 53], ['6, right', '6 →', 54], ['Enter', 'Enter', 13],
     ['Undo', 'Undo', 26], ['Redo', 'Redo', 25], ['Zoom', 'Zoom', 'zoom'],
-    ['1', '1', 49], ['2, down', '↓ 2', 50], ['3', '3', 51], ['Left, the slot before', '◀', kExtended | 75],
-    ['Right, the slot after', '▶', kExtended | 77], ['Mark', 'Mark', 11], ['Select by dragging', 'Select', 'select'],
+    ['1', '1', 49], ['2, down', '↓ 2', 50], ['3', '3', 51],
+    ['Left, the slot before', '◀', kExtended | 75], ['Right, the slot after', '▶', kExtended | 77],
+    ['Mark', 'Mark', 11], ['Select by dragging', 'Select', 'select'],
     ['0, place', '0', 48], ['., delete', '.', 46], ['Copy', 'Copy', 3], ['Cut', 'Cut', 24],
     ['Paste', 'Paste', 22], ['Fill', 'Fill', 6], ['Mirror', 'Mirror', 18],
   ];
