@@ -36,9 +36,8 @@
     const cell = /row (\d+), column (\d+)/.exec(title);
     const kind = readerKind(cell !== null);
     const said = (kLead[kind] || '') + title.replace(/^roundedit - /, '');
-    const changed = said !== live.textContent;
     page.place = { kind, row: cell ? +cell[1] : 0, column: cell ? +cell[2] : 0 };
-    if (changed) live.textContent = said;
-    if (page.onPlace) page.onPlace(changed);
+    if (said !== live.textContent) live.textContent = said;
+    if (page.onPlace) page.onPlace();
   };
 })();

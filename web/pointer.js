@@ -86,8 +86,8 @@
   }
   // One finger's taps and strokes on `element`; `toPicture` gives the
   // picture pixel of an event. A finger's press waits until it lifts, moves
-  // or has held a moment: a second finger first makes the two a pinch, of
-  // the page or of the zoomed view, and the program hears of neither.
+  // or has held a moment: a second finger first makes the two the browser's
+  // pinch of the page, which the program hears nothing of.
   function takeTouch(element, toPicture) {
     let held = null;
     const pressHeld = () => {
@@ -124,12 +124,6 @@
   page.pointTo = (element, toPicture) => {
     takeMouse(element, toPicture);
     takeTouch(element, toPicture);
-  };
-  // A second finger on the zoomed view pinches: the first one's stroke
-  // ends where it was.
-  page.dropStroke = () => {
-    if (stroke) page.sendPointer(Module._roundedit_pointer_code(kRelease, stroke.x, stroke.y, 0, 0));
-    stroke = null;
   };
   page.pointTo(canvas, picturePoint);
 

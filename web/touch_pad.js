@@ -68,7 +68,7 @@
   showPad.addEventListener('click', (event) => {
     showPad.setAttribute('aria-pressed', document.body.classList.toggle('pad'));
     page.fitCanvas();
-    if (page.onPlace) page.onPlace(false);
+    if (page.onPlace) page.onPlace();
     if (event.detail > 0) page.canvas.focus();
   });
   document.getElementById('download-all').after(' ', showPad);
@@ -125,8 +125,8 @@
   if (!touch) return;
   page.startWords = 'Tap the menu words. In the editors tap a cell to move there, again to place.';
   document.getElementById('hints').textContent = 'The view above the screen follows where you ' +
-    'are: pinch it; Zoom shows the whole screen. Regions: Mark (or Select, then drag), then ' +
-    'Copy, Cut, Paste, Fill or Mirror.';
+    'are; Zoom shows the whole screen, two fingers zoom the page. Regions: Mark (or Select, ' +
+    'then drag), then Copy, Cut, Paste, Fill or Mirror.';
   page.canvas.setAttribute('aria-label',
                            "The editor's screen: tap the menu words and cells; the pad has the keys");
   document.body.classList.add('touch');

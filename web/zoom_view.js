@@ -5,8 +5,9 @@
 // menu line, a question or the file name) in a menu, a question or the
 // file-name field, in as many rows as the view's width needs; a message
 // whole. It copies the program's canvas, so the picture stays the
-// program's. One finger taps and strokes as on the screen; two pinch and
-// pan the view; the pad's Zoom shows the whole screen instead.
+// program's. One finger taps and strokes as on the screen; two zoom and
+// pan the page, as the browser does (pointer.js keeps the program out of
+// it); the pad's Zoom shows the whole screen instead.
 'use strict';
 
 (function () {
@@ -28,8 +29,6 @@
   view.setAttribute('aria-hidden', 'true');  // the live region says what it shows
   const context = view.getContext('2d', { alpha: false });
   let on = true;  // the user's choice, the pad's Zoom
-  let userScale = 1;
-  let pan = { x: 0, y: 0 };
   let pieces = [];  // [{ sx, sy, width, height, y, hitY }]: where each part of the view comes from
   let changed = null;  // the rows the program drew since the last wait
   let scale = kLeastScale;
@@ -107,8 +106,8 @@
   function placePieces(across, down) {
     const place = page.place;
     if (place.kind === 'editor') {
-      const x = 16 + kCellWidth * place.column + kCellWidth / 2 + pan.x;
-      const y = kCellTop + kCellHeight * place.row + kCellHeight / 2 + pan.y;
+      const x = 16 + kCellWidth * place.column + kCellWidth / 2;
+      const y = kCellTop + kCellHeight * place.row + kCellHeight / 2;
       return [{ sx: clamp(x - across / 2, kWidth - across), sy: clamp(y - down / 2, kHeight - down),
                 width: across, height: down, y: 0 }];
     }
@@ -129,21 +128,16 @@
     if (!shown) return;
     const width_css = view.getBoundingClientRect().width;
     const height_css = view.getBoundingClientRect().height;
-    scale = Math.max(kLeastScale, width_css / 256) * userScale;
+    scale = Math.max(kLeastScale, width_css / 256);
     const across = Math.floor(width_css / scale);
     const down = Math.floor(height_css / scale);
     pieces = placePieces(across, down);
     // A line that fits in one row is shown as large as the width allows.
     if (pieces.length === 1 && pieces[0].hitY !== undefined) {
-      scale = Math.min(kLargestLineScale * userScale, Math.max(scale, width_css / (pieces[0].width + 8)));
+      scale = Math.min(kLargestLineScale, Math.max(scale, width_css / (pieces[0].width + 8)));
       pieces = placePieces(Math.floor(width_css / scale), Math.floor(height_css / scale));
     }
-    if (pieces[0].whole) {
-      const fit = Math.min(width_css / kWidth, height_css / kHeight);
-      scale = fit * userScale;
-      pieces[0].sx = clamp(pan.x, kWidth - width_css / scale);
-      pieces[0].sy = clamp(pan.y, kHeight - height_css / scale);
-    }
+    if (pieces[0].whole) scale = Math.min(width_css / kWidth, height_css / kHeight);
     view.width = Math.ceil(width_css / scale);
     view.height = Math.ceil(height_css / scale);
     context.fillStyle = '#000';
@@ -171,41 +165,7 @@
     return view.hidden ? null : { pieces, scale, box: { left, top } };
   };
 
-  // Two fingers: the view is pinched larger or smaller and panned.
-  const fingers = new Map();
-  let pinch = null;
-  const spread = () => {
-    const [a, b] = [...fingers.values()];
-    return { gap: Math.hypot(a.x - b.x, a.y - b.y), x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
-  };
-  view.addEventListener('pointerdown', (event) => {
-    if (event.pointerType === 'mouse') return;
-    fingers.set(event.pointerId, { x: event.clientX, y: event.clientY });
-    if (fingers.size !== 2) return;
-    page.dropStroke();
-    pinch = { ...spread(), userScale, pan: { ...pan } };
-  }, true);
-  view.addEventListener('pointermove', (event) => {
-    if (!fingers.has(event.pointerId)) return;
-    fingers.set(event.pointerId, { x: event.clientX, y: event.clientY });
-    if (!pinch) return;
-    event.stopImmediatePropagation();
-    if (fingers.size !== 2) return;
-    const now = spread();
-    userScale = Math.max(0.25, Math.min(4, pinch.userScale * now.gap / Math.max(pinch.gap, 1)));
-    pan = { x: pinch.pan.x - (now.x - pinch.x) / scale, y: pinch.pan.y - (now.y - pinch.y) / scale };
-    draw();
-  }, true);
-  for (const type of ['pointerup', 'pointercancel']) {
-    view.addEventListener(type, (event) => {
-      fingers.delete(event.pointerId);
-      if (pinch) event.stopImmediatePropagation();
-      if (!fingers.size) pinch = null;
-    }, true);
-  }
-
-  page.onPlace = (moved) => {
-    if (moved) pan = { x: 0, y: 0 };
+  page.onPlace = () => {
     draw();
     changed = null;
   };

@@ -189,32 +189,34 @@ describe('the page on a phone', () => {
     await context.close();
   });
 
-  test('pinches the zoomed view and the screen with two fingers, which the program never hears',
-       kTestLimit, async () => {
+  test('zooms the page by two fingers on the zoomed view and on the screen, which the program ' +
+       'never hears', kTestLimit, async () => {
     const { context, page } = await phone(kPhones[0]);
     const keys = enter('2') + enter('1') + '2' + '66';
     await typeKeys(page, keys);
     const cdp = await context.newCDPSession(page);
     const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+    // Both fingers land together, as a pinch starts; they spread a frame at
+    // a time, and lift.
+    const frame = () => page.evaluate(() => new Promise(requestAnimationFrame));
     const pinch = async ([x, y]) => {
       await touch('touchStart', [[x - 20, y], [x + 20, y]]);
-      await touch('touchMove', [[x - 60, y + 10], [x + 60, y + 10]]);
+      for (let step = 1; step <= 6; ++step) {
+        await frame();
+        await touch('touchMove', [[x - 20 - 20 * step, y], [x + 20 + 20 * step, y]]);
+      }
       await touch('touchEnd', []);
+      await page.waitForFunction(() => window.visualViewport.scale > 1.2);
+      await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
     };
-    const before = { pointers: await pointers(page), scale: await viewScale(page) };
+    const before = await pointers(page);
     const view = await page.locator('#zoom').boundingBox();
     await pinch([view.x + view.width / 2, view.y + view.height / 2]);
-    await settled(page);
-    const scale = await viewScale(page);
-    assert.ok(scale > 1.5 * before.scale, `the view's scale: ${before.scale}, then ${scale}`);
     await pinch(await pagePoint(page, [320, 200]));
-    // A lone finger is the program's again.
-    await page.touchscreen.tap(...await pagePoint(page, cellPointOf(1, 1)));
-    await page.waitForFunction((n) => window.roundedit.probe.pointers >= n, before.pointers + 2);
     await settled(page);
-    assert.equal(await pointers(page), before.pointers + 2, 'the pinches gave the program events');
-    await assertScreen(page, native(keys + '4').screen, 'after_pinches');
+    assert.equal(await pointers(page), before, 'the pinches gave the program events');
+    await assertScreen(page, native(keys).screen, 'after_pinches');
     assert.deepEqual(page.errors, []);
     await context.close();
   });
