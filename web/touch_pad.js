@@ -125,8 +125,8 @@
   if (!touch) return;
   page.startWords = 'Tap the menu words. In the editors tap a cell to move there, again to place.';
   document.getElementById('hints').textContent = 'The view above the screen follows where you ' +
-    'are; Zoom shows the whole screen, two fingers zoom the page. Regions: Mark (or Select, ' +
-    'then drag), then Copy, Cut, Paste, Fill or Mirror.';
+    "are; the pad's Zoom shows the whole screen, two fingers zoom the page. Regions: Mark (or " +
+    'Select, then drag), then Copy, Cut, Paste, Fill or Mirror.';
   page.canvas.setAttribute('aria-label',
                            "The editor's screen: tap the menu words and cells; the pad has the keys");
   document.body.classList.add('touch');

@@ -17,8 +17,8 @@
   const kWidth = 640;
   const kHeight = 400;
   const kLeastScale = 1.5;  // a cell's 32 pixels, 48 CSS pixels wide
-  const kTarget_px = 48;
-  const kLargestLineScale = 3;  // a line's row in the view: never less tall to hit
+  const kTarget_px = 48;  // a line's row in the view: never less tall to hit
+  const kLargestLineScale = 3;
   const kMenuLineY = 5;
   const kCellTop = -14;  // the cells' pictures, from row 0's upper block
   const kCellWidth = 32;
