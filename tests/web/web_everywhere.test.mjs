@@ -17,7 +17,7 @@ import { assertSameBytes, assertScreen, native, out, serveAndLaunch, site } from
 import {
   enter, kBackspace, kEnter, kEsc, kRoundEdits, left, loadFrom, right, saveAs,
 } from './sessions.mjs';
-import { gzippedSizes, kFirstVisitBudget_bytes, siteFiles } from './site_size.mjs';
+import { gzippedSizes, kFirstVisitBudget_bytes, rewriteBuild, siteFiles } from './site_size.mjs';
 
 const served = serveAndLaunch();
 
@@ -429,14 +429,13 @@ describe('the browser build everywhere', () => {
       // The next build: another page and worker at the same address.
       const next = path.join(builds, 'next');
       fs.cpSync(site, next, { recursive: true });
-      fs.writeFileSync(path.join(next, 'index.html'), fs.readFileSync(path.join(site, 'index.html'),
-        'utf8').replace('<title>', '<meta name="build" content="next"><title>'));
-      fs.writeFileSync(path.join(next, 'sw.js'), fs.readFileSync(path.join(site, 'sw.js'), 'utf8')
-        .replace(/kVersion="[^"]*"/, 'kVersion="next"'));
+      const version = rewriteBuild(next, {
+        'index.html': (text) => text.replace('<title>', '<meta name="build" content="next"><title>'),
+      });
       ownServer.serveFrom(next);
       await page.reload();
       await waitUntilRunning(page);
-      await cachesBecome(page, (names) => names.length === 1 && names[0] === 'roundedit-next');
+      await cachesBecome(page, new Function('names', `return names.length === 1 && names[0] === 'roundedit-${version}';`));
       await page.reload();
       await waitUntilRunning(page);
       assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]')?.content),
