@@ -230,6 +230,80 @@ describe('the page against its storage', () => {
     }
   });
 
+  test('unpacks a link only as far as a round, however far its data would go', kTestLimit,
+       async () => {
+    const context = await served.browser.newContext();
+    // Counts what every DEFLATE stream of the page gives out.
+    await context.addInitScript(() => {
+      const Inflater = DecompressionStream;
+      window.inflatedBytes = 0;
+      window.DecompressionStream = function (format) {
+        const counted = new TransformStream({
+          transform: (part, stream) => {
+            window.inflatedBytes += part.length;
+            stream.enqueue(part);
+          },
+        });
+        const inflater = new Inflater(format);
+        return { writable: inflater.writable, readable: inflater.readable.pipeThrough(counted) };
+      };
+    });
+    const bomb = zlib.deflateRawSync(Buffer.alloc(64 << 20), { level: 9 });
+    const page = await openEditor(context, `${served.server.url}#r=${bomb.toString('base64url')}&n=bomb`);
+    assert.match(await status(page), /^The link holds no round/);
+    const inflated = await page.evaluate(() => window.inflatedBytes);
+    assert.ok(inflated < 1 << 20, `${inflated} bytes unpacked`);
+    assert.equal(await readWorkFile(page, 'bomb'), null);
+    await context.close();
+  });
+
+  test('says each name it changed or refused, once, in a short line', kTestLimit, async () => {
+    const context = await served.browser.newContext();
+    const round = Buffer.from(native(kSmallEdit + saveAs('x')).files.x);
+    const link = (name) => `${served.server.url}#r=${zlib.deflateRawSync(round).toString('base64url')}` +
+      `&n=${encodeURIComponent(name)}`;
+    const other = await openEditor(context, served.server.url);
+    await typeKeys(other, saveAs('taken'));  // another round of that name
+    // [the link's name, the file it is kept as, what the status line begins with]
+    const links = [
+      ['../evil', 'evil', 'The link\'s round "../evil" is in the folder as evil. '],
+      ['a/b', 'b', 'The link\'s round "a/b" is in the folder as b. '],
+      ['bad name', 'round.1', 'The link\'s round "bad name" is in the folder as round.1. '],
+      ['taken', 'taken.2', 'The link\'s round "taken" is in the folder as taken.2. '],
+      ['fine', 'fine', 'Type on the keyboard'],
+    ];
+    for (const [name, kept, said] of links) {
+      const page = await openEditor(context, link(name));
+      assert.ok((await status(page)).startsWith(said), `${name}: ${await status(page)}`);
+      assertSameBytes(await readWorkFile(page, kept), round, `${name} kept as ${kept}`);
+      await page.close();
+    }
+
+    const page = await openEditor(context, served.server.url);
+    const file = (name) => ({ name, mimeType: 'application/octet-stream', buffer: round });
+    await page.setInputFiles('#upload', [file('a\\b'), file('c.1')]);
+    await waitForStatus(page, /^Put into the editor's folder: b, c\.1\. Renamed: "a\\b" as b\.$/);
+    const many = Array.from({ length: 500 }, (_, i) => file(`many.${i}`));
+    await page.setInputFiles('#upload', [...many, file('with space')]);
+    await waitForStatus(page, /^Put into the editor's folder: 500 files\. Not taken, as the load command could not type the name \(at most 20 characters of plain ASCII, no spaces\): with space\.$/);
+
+    // A folder dropped from the desktop, beside a file.
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'roundedit-drop-'));
+    fs.mkdirSync(path.join(folder, 'rounds'));
+    fs.writeFileSync(path.join(folder, 'rounds', 'inside.1'), round);
+    fs.writeFileSync(path.join(folder, 'beside.1'), round);
+    const cdp = await context.newCDPSession(page);
+    const data = { items: [], files: [path.join(folder, 'rounds'), path.join(folder, 'beside.1')],
+                   dragOperationsMask: 1 };
+    for (const type of ['dragEnter', 'dragOver', 'drop']) {
+      await cdp.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
+    }
+    await waitForStatus(page, /^Put into the editor's folder: beside\.1\. Not taken \(a folder, or not readable\): "rounds"\.$/);
+    assert.equal(await readWorkFile(page, 'rounds'), null);
+    fs.rmSync(folder, { recursive: true, force: true });
+    await context.close();
+  });
+
   test('runs a new build from the second visit, online and offline, behind a host whose files ' +
        'the browser keeps by their Last-Modified, and never caches files of two builds',
        kTestLimit, async () => {
