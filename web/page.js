@@ -344,8 +344,8 @@
       return true;
     }, (error) => {
       writes.failed.add(name);
-      setStatus('Could not keep ' + name + ' in this browser: ' + error + '. Free some of its ' +
-                'space (remove files here, or other sites\' data).');
+      setStatus('Could not keep ' + name + ' in this browser (' + ((error && error.name) || error) +
+                '). Free some of its space: remove files here, or other sites\' data.');
       return false;
     }).finally(() => {
       writes.pending--;
@@ -368,8 +368,8 @@
   async function saved(temp, path) {
     const name = folderName(path);
     if (name && !await keepFile(name, temp)) {
-      sayWithDownload(statusLine.textContent + ' The round is not saved: download it, or free ' +
-                      'space and save it again.');
+      sayWithDownload(statusLine.textContent + ' The round is not saved: download it, or save ' +
+                      'it again once there is room.');
       return false;
     }
     setTimeout(listRounds);  // once the program has put the file in place

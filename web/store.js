@@ -124,7 +124,7 @@ window.roundeditFolder = (function () {
   // are private; these tell some: no origin private file system (the
   // private windows of Firefox and Safari), or a quota below the limit of
   // the script's heap (the incognito windows of older Chromium versions).
-  async function endsWithWindow() {
+  async function guessEndsWithWindow() {
     const storage = navigator.storage;
     if (!storage || !storage.getDirectory) return false;  // not a secure context: nothing tells
     try {
@@ -135,14 +135,14 @@ window.roundeditFolder = (function () {
       return true;
     }
   }
-  const private_ = endsWithWindow();
-  private_.then((ends) => {
+  const endsWithWindow = guessEndsWithWindow();
+  endsWithWindow.then((ends) => {
     if (ends) {
       document.getElementById('kept').textContent = 'in this private window only, which forgets ' +
         'them when it closes: download all to keep them';
     }
   });
 
-  // `private_` resolves once the page has said whether the folder ends with the window.
-  return { files, file, put, remove, onChange, putAside, asideRecords, private_ };
+  // `endsWithWindow` resolves once the page has said whether the folder ends with the window.
+  return { files, file, put, remove, onChange, putAside, asideRecords, endsWithWindow };
 })();

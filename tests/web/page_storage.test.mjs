@@ -131,7 +131,8 @@ const builtFiles = (dir, version) => ({ ['roundedit-' + version]: Object.fromEnt
     .map((name) => [name, sha256(fs.readFileSync(path.join(dir, name)))])) });
 
 // What a new worker of the site comes to: 'redundant' (not installed),
-// 'installed' or 'activated'.
+// 'installed' or 'activated'; 'none' when there is none (the visit's own
+// check of the site, which this one joins, may have installed it already).
 const updatedWorker = (page) => page.evaluate(async () => {
   const registration = await navigator.serviceWorker.getRegistration();
   await registration.update();
@@ -156,7 +157,9 @@ describe('the page against its storage', () => {
     const failed = native(keys, {}, [], { ROUNDEDIT_FILE_FAULT: 'rename' });
     assert.equal(failed.files.q1, undefined);
     await assertScreen(page, failed.screen, 'save_refused_by_the_store');
-    assert.match(await status(page), /^Could not keep q1 in this browser: QuotaExceededError.*Free .*space.* The round is not saved: download it, or free space and save it again\. download$/);
+    assert.equal(await status(page), "Could not keep q1 in this browser (QuotaExceededError). Free " +
+      "some of its space: remove files here, or other sites' data. The round is not saved: download " +
+      'it, or save it again once there is room. download');
     assert.match(unsavedTitle, /\*/);
     assert.equal(await page.title(), unsavedTitle.replace(/\bround\.1\b/, 'q1'));
     assert.deepEqual(await listed(page), []);
@@ -224,7 +227,7 @@ describe('the page against its storage', () => {
       await prepare(page);
       await page.goto(served.server.url);
       await waitUntilRunning(page);
-      await page.evaluate(() => window.roundeditFolder.private_);
+      await page.evaluate(() => window.roundeditFolder.endsWithWindow);
       assert.match((await page.textContent('#kept')).replace(/\s+/g, ' '), expected, what);
       await context.close();
     }
@@ -333,6 +336,7 @@ describe('the page against its storage', () => {
       });
       await page.reload();
       await waitUntilRunning(page);
+      assert.notEqual(await updatedWorker(page), 'redundant', 'the new build was not installed');
       await page.evaluate(async (name) => {
         while ((await caches.keys()).join() !== name) {
           await new Promise((resolve) => setTimeout(resolve, 50));
