@@ -751,7 +751,6 @@
     setStatus,
     sayWithDownload,
     download,
-    namesSaid,
     quoted,
     roundInEditor,
     putUploads,

@@ -236,25 +236,31 @@ describe('the page against its storage', () => {
   test('unpacks a link only as far as a round, however far its data would go', kTestLimit,
        async () => {
     const context = await served.browser.newContext();
-    // Counts what every DEFLATE stream of the page gives out.
+    // Counts what every DEFLATE stream of the page takes in and gives out.
     await context.addInitScript(() => {
       const Inflater = DecompressionStream;
-      window.inflatedBytes = 0;
-      window.DecompressionStream = function (format) {
-        const counted = new TransformStream({
+      const counter = (name) => {
+        window[name] = 0;
+        return new TransformStream({
           transform: (part, stream) => {
-            window.inflatedBytes += part.length;
+            window[name] += part.length;
             stream.enqueue(part);
           },
         });
+      };
+      window.DecompressionStream = function (format) {
         const inflater = new Inflater(format);
-        return { writable: inflater.writable, readable: inflater.readable.pipeThrough(counted) };
+        const taken = counter('deflatedBytes');
+        taken.readable.pipeTo(inflater.writable).catch(() => {});
+        return { writable: taken.writable, readable: inflater.readable.pipeThrough(counter('inflatedBytes')) };
       };
     });
     const bomb = zlib.deflateRawSync(Buffer.alloc(64 << 20), { level: 9 });
     const page = await openEditor(context, `${served.server.url}#r=${bomb.toString('base64url')}&n=bomb`);
     assert.match(await status(page), /^The link holds no round/);
-    const inflated = await page.evaluate(() => window.inflatedBytes);
+    const [deflated, inflated] = await page.evaluate(() => [window.deflatedBytes, window.inflatedBytes]);
+    // Of the link's 64 KiB, the few slices that unpack past a round.
+    assert.ok(deflated < 4096, `${deflated} bytes of ${bomb.length} taken in`);
     assert.ok(inflated < 1 << 20, `${inflated} bytes unpacked`);
     assert.equal(await readWorkFile(page, 'bomb'), null);
     await context.close();
