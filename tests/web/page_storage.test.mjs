@@ -340,6 +340,11 @@ describe('the page against its storage', () => {
         'index.html': (text) => text.replace('<title>', '<meta name="build" content="next"><title>'),
         'page.js': (text) => text + ';window.roundeditBuild="next";',
       });
+      // Its changed files dated before those the browser holds (a deploy that gives files the
+      // times of their sources): asked whether they changed, the host says no.
+      for (const name of ['index.html', 'page.js']) {
+        fs.utimesSync(path.join(dir, name), then_s - 24 * 3600, then_s - 24 * 3600);
+      }
       await page.reload();
       await waitUntilRunning(page);
       assert.notEqual(await updatedWorker(page), 'redundant', 'the new build was not installed');
