@@ -188,15 +188,39 @@ describe('the page against its storage', () => {
     const context = await served.browser.newContext();
     const round = native(kSmallEdit + saveAs('x')).files.x;
     const page = await openEditor(context, served.server.url);
+    const kDatabase = /^This tab's storage is full: its unsaved round is kept in the browser's database instead\. download$/;
     await fillLocalStorage(page);
     await typeKeys(page, kSmallEdit);
-    assert.match(await status(page), /^This tab's storage is full: its unsaved round is kept in the browser's database instead\. download$/);
+    await waitForStatus(page, kDatabase);
     assert.deepEqual(await unsavedRecords(page), []);
     await page.close({ runBeforeUnload: false });  // a crash
     const next = await openEditor(context, served.server.url);
     await waitForListed(next, 'round.1.recovered');
     assertSameBytes(await readWorkFile(next, 'round.1.recovered'), round, 'round.1.recovered');
-    await next.close();
+
+    // Back in the tab's storage once it has room: the database keeps no
+    // older copy for the next tab to recover as well.
+    await typeKeys(next, kSmallEdit);
+    await waitForStatus(next, kDatabase);
+    await next.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('filler.'))
+      .forEach((key) => localStorage.removeItem(key)));
+    const kMoreEdits = enter('2') + enter('1') + right(2) + '0' + enter('') + enter('0');
+    await typeKeys(next, kMoreEdits);
+    assert.deepEqual(await unsavedRecords(next), ['round.1']);
+    // Until the database holds no copy of an unsaved round.
+    await next.evaluate(async () => {
+      while ((await window.roundeditFolder.asideRecords('roundedit.unsaved.')).length) {
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+    });
+    await next.close({ runBeforeUnload: false });
+    const third = await openEditor(context, served.server.url);
+    await waitForStatus(third, /kept in the folder: round\.1 as round\.1\.recovered\.2\. Load it/);
+    assert.deepEqual(await listed(third), ['round.1.recovered', 'round.1.recovered.2']);
+    assertSameBytes(await readWorkFile(third, 'round.1.recovered.2'),
+                    native(kSmallEdit + kMoreEdits + saveAs('x')).files.x, 'round.1.recovered.2');
+    await fillLocalStorage(third);
+    await third.close();
 
     // No room in the database either: the tab has it, and says so.
     const full = await openWithStorageFull(context);
