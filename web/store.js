@@ -122,15 +122,16 @@ window.roundeditFolder = (function () {
 
   // A private window's folder ends with it. Browsers hide which windows
   // are private; these tell some: no origin private file system (the
-  // private windows of Firefox and Safari), or a quota below the limit of
-  // the script's heap (the incognito windows of older Chromium versions).
+  // private windows of Firefox and Safari), or in Chromium a quota below
+  // the limit of the script's heap (its incognito windows before it gave
+  // them a disk's quota; a full disk elsewhere still leaves far more).
   async function guessEndsWithWindow() {
     const storage = navigator.storage;
     if (!storage || !storage.getDirectory) return false;  // not a secure context: nothing tells
     try {
       await storage.getDirectory();
-      const { quota } = await storage.estimate();
-      return quota < ((performance.memory && performance.memory.jsHeapSizeLimit) || 1 << 30);
+      const heap = performance.memory && performance.memory.jsHeapSizeLimit;
+      return Boolean(heap) && (await storage.estimate()).quota < heap;
     } catch (error) {
       return true;
     }
