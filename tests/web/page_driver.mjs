@@ -59,6 +59,20 @@ export async function openEditor(context, url) {
   return page;
 }
 
+// Closes the page as the user would; true when the browser asked first (and
+// the page was then kept).
+export async function leaveAsks(page) {
+  const outcome = new Promise((resolve) => {
+    page.once('close', () => resolve(false));
+    page.once('dialog', async (dialog) => {
+      await dialog.dismiss();
+      resolve(dialog.type() === 'beforeunload');
+    });
+  });
+  await page.close({ runBeforeUnload: true });
+  return outcome;
+}
+
 export async function waitUntilRunning(page) {
   await page.waitForFunction(() => window.roundedit && window.roundedit.running, null,
                              { timeout: 20000 });

@@ -21,7 +21,7 @@ import {
 import {
   answerPoint, cellPoint, kEditMenu, kFileMenu, kMainMenu, kQuitQuestion, pagePoint, slotPoint,
 } from './screen_points.mjs';
-import { gzippedSizes, kFirstVisitBudget_bytes, siteFiles } from './site_size.mjs';
+import { gzippedSizes, kFirstVisitBudget_bytes, rewriteBuild, siteFiles } from './site_size.mjs';
 
 const served = serveAndLaunch();
 
@@ -226,6 +226,51 @@ describe('the browser build everywhere', () => {
     await context.close();
   });
 
+  test('paints every cell of a drag straight down one pixel column', kTestLimit, async () => {
+    const { context, page } = await freshEditor();
+    await typeKeys(page, enter('2') + enter('1') + right(3));
+    const [x, top] = await pagePoint(page, cellPoint(1, 3));
+    const [, bottom] = await pagePoint(page, cellPoint(4, 3));
+    const before = await pointerCount(page);
+    await page.mouse.move(x, top);
+    await page.mouse.down();
+    await page.mouse.move(x, bottom, { steps: Math.round(bottom - top) });
+    await page.mouse.up();
+    await page.waitForFunction((n) => window.roundedit.probe.pointers > n + 2, before);
+    await settled(page);
+    const keys = enter('2') + enter('1') + right(3) + '2666' + '0' + '20'.repeat(3);
+    await assertScreen(page, native(keys).screen, 'stroke_down_one_column');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test("takes a step back with the touch pad's Undo and forward again with its Redo", kTestLimit,
+       async () => {
+    const { context, page } = await freshEditor({
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    });
+    let keys = '';
+    // [the pad's keys, the keys they stand for]
+    const steps = [
+      [['2', 'Enter', '1', 'Enter', 'Right', '0', '6', '0'], enter('2') + enter('1') + right(1) + '060'],
+      [['Undo'], '\x1a'],
+      [['Redo'], '\x19'],
+      [['Undo', 'Undo', 'Redo'], '\x1a\x1a\x19'],
+    ];
+    for (const [names, stands] of steps) {
+      for (const name of names) {
+        const before = await page.evaluate(() => window.roundedit.probe.keys.length);
+        await page.getByRole('button', { name, exact: true }).tap();
+        await page.waitForFunction((n) => window.roundedit.probe.keys.length > n, before);
+      }
+      await settled(page);
+      keys += stands;
+      await assertScreen(page, native(keys).screen, `pad_${names.join('_')}`);
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('on a touch phone, places an item with its answers and saves by the pad and the ' +
        "phone's keyboard alone", kTestLimit, async () => {
     const { context, page } = await freshEditor({
@@ -414,14 +459,13 @@ describe('the browser build everywhere', () => {
       // The next build: another page and worker at the same address.
       const next = path.join(builds, 'next');
       fs.cpSync(site, next, { recursive: true });
-      fs.writeFileSync(path.join(next, 'index.html'), fs.readFileSync(path.join(site, 'index.html'),
-        'utf8').replace('<title>', '<meta name="build" content="next"><title>'));
-      fs.writeFileSync(path.join(next, 'sw.js'), fs.readFileSync(path.join(site, 'sw.js'), 'utf8')
-        .replace(/kVersion="[^"]*"/, 'kVersion="next"'));
+      const version = rewriteBuild(next, {
+        'index.html': (text) => text.replace('<title>', '<meta name="build" content="next"><title>'),
+      });
       ownServer.serveFrom(next);
       await page.reload();
       await waitUntilRunning(page);
-      await cachesBecome(page, (names) => names.length === 1 && names[0] === 'roundedit-next');
+      await cachesBecome(page, new Function('names', `return names.length === 1 && names[0] === 'roundedit-${version}';`));
       await page.reload();
       await waitUntilRunning(page);
       assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]')?.content),
