@@ -15,7 +15,7 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb xdotool x11-utils
   x11-xserver-utils imagemagick openbox desktop-file-utils strace tiled acl)
 # The browser build (scripts/web-build.sh) and its test in headless Chromium.
-web_packages=(emscripten chromium python3 terser)
+web_packages=(emscripten binaryen chromium python3 terser)
 # The Windows build: mingw-w64's posix thread model, Debian's zlib for it,
 # dpkg-dev for the source packages of the other libraries, wine and NSIS;
 # zip and ImageMagick pack, the X tools drive the window.

@@ -30,6 +30,10 @@ File File::open_to_read(const std::string& path) {
   return file;
 }
 
+File File::open_not_through_link(const std::string& path) {
+  return adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+}
+
 File File::create(const std::string& path) {
   return adopt(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }

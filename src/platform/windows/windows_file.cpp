@@ -46,6 +46,26 @@ File File::open_to_read(const std::string& path) {
   return file;
 }
 
+// A link, a reparse point, is opened itself, and refused.
+File File::open_not_through_link(const std::string& path) {
+  const HANDLE handle =
+      ::CreateFileW(windows::wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    windows::set_errno_from_last_error();
+    return File();
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    ::CloseHandle(handle);
+    errno = ELOOP;
+    return File();
+  }
+  File file = adopt(::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY));
+  if (!file) ::CloseHandle(handle);
+  return file;
+}
+
 File File::create(const std::string& path) { return adopt(open_named(path, _O_WRONLY | _O_CREAT | _O_TRUNC)); }
 
 File File::create_new(const std::string& path) {

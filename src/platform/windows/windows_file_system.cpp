@@ -16,10 +16,14 @@ namespace {
 
 enum class SavePath { kReplace, kInPlace, kRefuse };
 
-// What the name is now; links (reparse points) followed by the system.
-SavePath choose_path(const std::wstring& name, bool& exists, int& refusal) {
+// What the name is now (a link, a reparse point, as itself).
+SavePath choose_path(const std::wstring& name, SaveLinks links, bool& exists, int& refusal) {
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
   exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && links == SaveLinks::kReplaced) {
+    exists = false;  // the new file takes the link's place as it would a free name's
+    return SavePath::kReplace;
+  }
   if (!exists) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return SavePath::kReplace;
@@ -57,7 +61,7 @@ class WindowsFileSystem : public FileSystem {
     const windows_save::Target target = windows_save::target_of(name);
     bool exists = false;
     int refusal = 0;
-    switch (choose_path(windows::wide(name), exists, refusal)) {
+    switch (choose_path(windows::wide(name), links(), exists, refusal)) {
       case SavePath::kRefuse:
         note_failure(std::strerror(refusal));
         return SaveResult::kOpenError;
