@@ -39,10 +39,11 @@ struct ForcedEnd {
 // confirmed quit; false once the connection to the display is gone.
 bool display_usable(EndCause cause);
 
-// Catches kEndSignals from now on. Their handler only notes the signal and
-// writes one byte to a pipe, so that a key wait blocked on that pipe wakes
-// up; the key wait then throws ForcedEnd. SIGXFSZ is ignored as well
-// (ignore_file_size_signal).
+// Catches the end signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) from now on.
+// Their handler only notes the signal and writes one byte to a pipe, so that
+// a key wait blocked on that pipe wakes up; the key wait then throws
+// ForcedEnd. SIGXFSZ is ignored as well (ignore_file_size_signal). On
+// Windows the console's events are caught, and wake the wait the same way.
 void watch_end_signals();
 // A write past the file size limit (ulimit -f) then fails with EFBIG, as a
 // full disk fails a write, instead of ending the program in the middle of a
