@@ -3,11 +3,16 @@
 // for (pointer events, pauses, close requests, dialog answers).
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/console/input_codes.h"
+#include "platform/console/paced_replay.h"
 #include "support/harness.h"
+#include "support/replay_folder.h"
 
 namespace {
 
@@ -16,6 +21,7 @@ using e2e::kEnter;
 
 using e2e::WorkDir;
 using platform::StreamEntry;
+namespace fs = std::filesystem;
 
 std::string bytes_text(const StreamEntry& entry) {
   const std::vector<std::uint8_t> bytes = platform::encode_entry(entry);
@@ -57,13 +63,20 @@ TEST(SessionRecording, HeadlessReplayGivesTheSameRoundsScreenAndLog) {
   ASSERT_TRUE(recorded.exists("round.1"));
 
   const WorkDir replayed;
+  const WorkDir temporary(WorkDir::Pictures::kNone);
   replayed.write("session.rec", recorded.read("session.rec"));
-  const e2e::Run replay = e2e::run_editor_with(replayed, {"--replay", "session.rec"}, "");
+  const e2e::Run replay = e2e::run_editor_with(replayed, {"--replay", "session.rec"}, "",
+                                               {{"TMPDIR", temporary.path().string()}});
+  // The replay's rounds are in its own folder, which its last line names.
+  const std::vector<fs::path> folders = e2e::entries_of(temporary);
+  ASSERT_EQ(folders.size(), 1u) << replay.error_text;
+  const std::string folder_line = "roundedit: the replay's rounds are in the folder \"" + folders[0].string() + "\"\n";
   EXPECT_EQ(replay.status, original.status);
-  EXPECT_EQ(replay.error_text, original.error_text);
+  EXPECT_EQ(replay.error_text, original.error_text + folder_line);
   EXPECT_EQ(replay.log, original.log);
   EXPECT_EQ(e2e::same_region(replay.screen, original.screen, 0, 0, 639, 399), "");
-  EXPECT_EQ(replayed.read("round.1"), recorded.read("round.1"));
+  EXPECT_EQ(e2e::bytes_of(folders[0] / "round.1"), recorded.read("round.1"));
+  EXPECT_FALSE(replayed.exists("round.1"));
 }
 
 TEST(SessionRecording, TheInputsAreTheKeysAsReadWithTheTimeBetween) {
@@ -128,7 +141,9 @@ TEST(SessionRecording, ReplaySaysWhereTheStartDiffers) {
     const WorkDir dir;
     c.prepare(dir);
     dir.write("session.rec", Bytes(c.recording.begin(), c.recording.end()));
-    const e2e::Run replay = e2e::run_editor_with(dir, {"--replay", "session.rec"}, "");
+    // The start round looked for in the working folder, as one's own
+    // recording is replayed (a replay of its own makes it new).
+    const e2e::Run replay = e2e::run_editor_with(dir, {"--replay-here", "session.rec"}, "");
     EXPECT_EQ(replay.status, 3) << c.what;
     EXPECT_EQ(replay.error_text, c.error_before_the_end + "roundedit: key script ended\n") << c.what;
     if (std::string(c.what) == "no start round here") {
@@ -227,6 +242,64 @@ TEST(InputCodes, PointerEventsOfOtherFieldCountsAndCutEntries) {
   // An entry cut off by the end ends the stream; a 0 at the end is a key.
   EXPECT_EQ(decoded(std::string{'A', '\0', '\xfe', 1}), std::vector<StreamEntry>{StreamEntry{int{'A'}}});
   EXPECT_EQ(decoded(std::string{'A', '\0'}), (std::vector<StreamEntry>{StreamEntry{int{'A'}}, StreamEntry{0}}));
+}
+
+// What a hand-made entry may hold beyond any device's values is held to
+// the device's: the picture's pixels (or -1 off it) and a wheel's turn; a
+// field count beyond any pointer's ends the stream as a cut entry does.
+TEST(InputCodes, PointerValuesAreHeldToWhatADeviceGives) {
+  using platform::PointerKind;
+  const auto with_fields = [](std::uint8_t count) {
+    return std::string{'\0', '\xff', static_cast<char>(count)} + std::string(4u * count, '\0') + "A";
+  };
+  struct Case {
+    platform::Pointer written;
+    platform::Pointer read;
+  };
+  const std::vector<Case> cases{
+      {{PointerKind::kPress, INT_MAX, INT_MIN, 0}, {PointerKind::kPress, 639, -1, 0}},
+      {{PointerKind::kDrag, INT_MIN, INT_MAX, 0}, {PointerKind::kDrag, -1, 399, 0}},
+      {{PointerKind::kDrag, 640, 400, 0}, {PointerKind::kDrag, 639, 399, 0}},
+      {{PointerKind::kWheel, 0, 0, INT_MAX}, {PointerKind::kWheel, 0, 0, platform::kMostWheelNotches}},
+      {{PointerKind::kWheel, 0, 0, INT_MIN}, {PointerKind::kWheel, 0, 0, -platform::kMostWheelNotches}},
+      {{PointerKind::kWheel, 0, 0, -64}, {PointerKind::kWheel, 0, 0, -64}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decoded(bytes_text(c.written)), std::vector<StreamEntry>{StreamEntry{c.read}});
+  }
+  EXPECT_EQ(decoded(with_fields(16)).size(), 2u);
+  EXPECT_EQ(decoded(with_fields(17)), std::vector<StreamEntry>{});
+}
+
+// A backend that only counts the time it is asked to let pass.
+class IdleCounter final : public platform::Backend {
+ public:
+  explicit IdleCounter(std::uint64_t& idled_ms) : idled_ms_(idled_ms) {}
+  void open() override {}
+  void close() override {}
+  void present(const platform::Framebuffer&) override {}
+  std::optional<int> next_key() override { return std::nullopt; }
+  void tone(unsigned) override {}
+  void silence() override {}
+  void wait(unsigned) override {}
+  void idle(unsigned delay_ms) override { idled_ms_ += delay_ms; }
+  void text_mode() override {}
+
+ private:
+  std::uint64_t& idled_ms_;
+};
+
+// A replay at the recorded pace waits a minute at most for any pause.
+TEST(PacedReplay, ALongPauseIsPlayedAsAMinuteAtMost) {
+  for (const std::uint32_t pause_ms : {UINT32_MAX, platform::kLongestPauseMs + 1}) {
+    std::uint64_t idled_ms = 0;
+    const std::string bytes = bytes_text(platform::Pause{pause_ms}) + "A";
+    auto replay = platform::make_paced_replay_backend(std::make_unique<IdleCounter>(idled_ms),
+                                                      Bytes(bytes.begin(), bytes.end()));
+    EXPECT_EQ(replay->next_input(), std::optional<platform::Input>{platform::Input{int{'A'}}});
+    EXPECT_LE(idled_ms, platform::kLongestPauseMs);
+    EXPECT_GE(idled_ms + 1000, platform::kLongestPauseMs) << "the pause is played, up to its bound";
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace platform {
 HeadlessBackend::HeadlessBackend(int key_fd) : key_fd_(key_fd) {}
 
 HeadlessBackend::HeadlessBackend(std::span<const std::uint8_t> script)
-    : pending_(script.begin(), script.end()) {}
+    : pending_(script.begin(), script.end()), scripted_(true) {}
 
 // Blocks until the key stream has bytes (or its end) to read. An end signal
 // wakes the wait through its pipe and ends the program, but only once the
@@ -61,6 +61,7 @@ std::optional<std::uint8_t> HeadlessBackend::next_byte() {
 
 std::optional<Input> HeadlessBackend::next_input() {
   for (;;) {
+    if (scripted_) throw_if_end_signalled();
     const std::optional<StreamEntry> entry = decoder_.next();
     if (!entry) return std::nullopt;
     if (const int* key = std::get_if<int>(&*entry)) return Input{*key};
