@@ -191,4 +191,56 @@ TEST_F(HostileReplay, NothingOutsideItsFolderChanges) {
   }
 }
 
+// The start round is the recorded one, made in the replay's folder whatever
+// the working folder holds under its name, and nothing is said of the
+// working folder's file; a start round that was missing is not made.
+TEST_F(HostileReplay, ItsStartRoundIsTheRecordedOneInItsFolder) {
+  around_.write("castle.1", Bytes(931, 2));
+  const Bytes recorded(931, 1);
+  for (const std::string& hex : {hex_of(recorded), std::string("missing")}) {
+    SCOPED_TRACE(hex.substr(0, 8));
+    const e2e::Run run = replay(recording(start_round("castle.1", hex), round_keys::save()));
+    const fs::path folder = e2e::named_replay_folder(run);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.error_text, "roundedit: key script ended\nroundedit: the replay's rounds are in the folder \"" +
+                                  folder.string() + "\"\n");
+    EXPECT_EQ(e2e::bytes_of(folder / "castle.1").size(), 931u) << "saved under the start round's name";
+    if (hex != "missing") EXPECT_EQ(e2e::bytes_of(folder / "castle.1"), recorded);
+    EXPECT_EQ(snapshot(around_.path()), before_);
+    fs::remove_all(folder);
+  }
+}
+
+// A replay of a long recording is ended by a signal before its next
+// entry, not after the last: a round changed and not saved is kept in the
+// replay's folder, as any session keeps it. The signal comes once the
+// refused save's beep (its last "nosound") is in the log: the bridge is
+// placed by then, and the wheel turns that follow would last long.
+TEST_F(HostileReplay, ASignalEndsItBeforeTheNextEntryKeepingTheUnsavedRound) {
+  const std::string changed = round_keys::place_bridge_at_origin() + round_keys::kFileMenu + round_keys::kSave +
+                              round_keys::name_field("x/round.1") + "\r" + round_keys::kBack;
+  const auto nosounds = [](const e2e::Run& run) {
+    return static_cast<int>(std::count(run.log.begin(), run.log.end(), "nosound"));
+  };
+  const int beeps = nosounds(e2e::run_editor(around_, changed));
+  ASSERT_GT(beeps, 0);
+  std::string inputs = changed + "2\r1\r";
+  const std::string turn = entry(pointer(PointerKind::kWheel, 0, 0, platform::kMostWheelNotches));
+  for (int i = 0; i < 500'000; ++i) inputs += turn;
+  around_.write("long.rec", recording("", inputs));
+
+  e2e::LiveRun live(around_, {{"TMPDIR", temporary_.path().string()}}, {"--replay", "long.rec"});
+  ASSERT_TRUE(live.wait_for_log("nosound", beeps));
+  live.signal(SIGTERM);
+  const e2e::Run run = live.finish();
+  const fs::path folder = e2e::named_replay_folder(run);
+  EXPECT_EQ(run.status, 7) << run.error_text;
+  EXPECT_NE(run.error_text.find("roundedit: the unsaved round is kept in \"" + (folder / "round.1.recovered").string() +
+                                "\"\n"),
+            std::string::npos)
+      << run.error_text;
+  EXPECT_TRUE(fs::exists(folder / "round.1.recovered"));
+  EXPECT_FALSE(around_.exists("round.1.recovered"));
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Session recordings: what --record writes, what --replay and the headless
 // mode read back, and the byte form of the inputs that no key code stands
 // for (pointer events, pauses, close requests, dialog answers).
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,6 +14,8 @@
 #include "platform/console/input_codes.h"
 #include "platform/console/paced_replay.h"
 #include "support/harness.h"
+#include "support/round_keys.h"
+#include "support/small_disk.h"
 #include "support/replay_folder.h"
 
 namespace {
@@ -178,6 +182,69 @@ TEST(SessionRecording, RefusalsBeforeTheStart) {
     EXPECT_EQ(run.error_text.substr(0, run.error_text.find('\n')), c.first_line);
   }
   EXPECT_EQ(dir.read("taken"), (Bytes{1, 2, 3}));
+}
+
+// A recording never takes the place of the round it records, whichever
+// name leads to it; a replay of something that is no file of a recording
+// says what it is. Each refused before anything is made.
+TEST(SessionRecording, NoRecordingIntoItsRoundNorReplayOfAFileThatIsNone) {
+  const WorkDir dir;
+  std::filesystem::create_directory(dir.file("sub"));
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  const std::string into_its_round = "roundedit: cannot record into ";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string first_line;
+  };
+  const std::vector<Case> cases{
+      {{"--record", "r.1", "r.1"}, into_its_round + "\"r.1\": it is the round \"r.1\" too; name another file"},
+      {{"--record", "./r.1", "r.1"}, into_its_round + "\"./r.1\": it is the round \"r.1\" too; name another file"},
+      {{"--record", "sub/../r.1", "./r.1"},
+       into_its_round + "\"sub/../r.1\": it is the round \"./r.1\" too; name another file"},
+      {{"--record", dir.file("r.1").string(), "r.1"},
+       into_its_round + "\"" + dir.file("r.1").string() + "\": it is the round \"r.1\" too; name another file"},
+      {{"--replay", "pipe"}, "roundedit: cannot replay \"pipe\": it is a FIFO, not a recording's file"},
+      {{"--replay", "/dev/null"}, "roundedit: cannot replay \"/dev/null\": it is a character device, not a recording's file"},
+      {{"--replay-here", "sub"}, "roundedit: cannot replay \"sub\": it is a folder"},
+  };
+  for (const Case& c : cases) {
+    const e2e::Run run = e2e::run_editor_with(dir, c.arguments, "");
+    EXPECT_EQ(run.status, 5) << c.first_line;
+    EXPECT_EQ(run.error_text.substr(0, run.error_text.find('\n')), c.first_line);
+    EXPECT_FALSE(dir.exists("r.1")) << c.first_line;
+  }
+}
+
+// A recording that the disk stops taking (the file size limit, a full
+// disk) is told once; the session goes on to its saves and its quit, and
+// its end says that the recording is incomplete, with the session's exit
+// status.
+TEST(SessionRecording, ARecordingThatCannotBeWrittenSaysSoOnceAndTheSessionGoesOn) {
+  const std::string keys = std::string(3000, 'x') + round_keys::save() + e2e::quit_keys();  // 'x' answers no menu
+  const auto expect_told = [](const e2e::Run& run, const std::string& name, const std::string& why) {
+    EXPECT_EQ(run.status, 0) << run.error_text;
+    EXPECT_EQ(run.error_text, "roundedit: cannot write the recording \"" + name + "\": " + why +
+                                  "; the session goes on unrecorded\nroundedit: the recording \"" + name +
+                                  "\" is incomplete\n");
+  };
+  {
+    SCOPED_TRACE("the file size limit");
+    const WorkDir dir;
+    const e2e::Run run = e2e::run_editor_with(dir, {"--record", "session.rec"}, keys,
+                                              {{"ROUNDEDIT_TEST_WRAPPER", "prlimit --fsize=2048"}});
+    expect_told(run, "session.rec", "File too large");
+    EXPECT_EQ(dir.read("round.1").size(), 931u);
+    EXPECT_EQ(dir.read("session.rec").size(), 2048u);
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "the full disk needs root to mount a small one";
+  SCOPED_TRACE("a full disk");
+  const WorkDir dir;
+  const e2e::SmallDisk disk(dir.file("disk"));
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  disk.fill();
+  const e2e::Run run = e2e::run_editor_with(dir, {"--record", "disk/session.rec"}, keys);
+  expect_told(run, "disk/session.rec", "No space left on device");
+  EXPECT_EQ(dir.read("round.1").size(), 931u);
 }
 
 // The menu answer "2.edit" sits at x = 16 + 8 * 7 on the menu line.
