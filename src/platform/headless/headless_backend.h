@@ -21,6 +21,8 @@ class HeadlessBackend : public Backend {
   // Reads keys from a fixed script (a recording replayed): an end signal
   // is acted on before each of its entries.
   explicit HeadlessBackend(std::span<const std::uint8_t> script);
+  // The same, taking the script over rather than copying it.
+  explicit HeadlessBackend(std::vector<std::uint8_t>&& script);
   HeadlessBackend(const HeadlessBackend&) = delete;
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
