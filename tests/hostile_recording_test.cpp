@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -209,6 +210,23 @@ TEST_F(HostileReplay, ItsStartRoundIsTheRecordedOneInItsFolder) {
     EXPECT_EQ(snapshot(around_.path()), before_);
     fs::remove_all(folder);
   }
+}
+
+// A replay takes memory for what its recording holds, not for the largest
+// recording it would read: a small one replays under a limit of 32 MiB of
+// data, far below the 64 MiB that bound is.
+TEST_F(HostileReplay, ASmallRecordingCostsLittleMemory) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer's own memory does not fit a data limit";
+#endif
+  if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "already under a checker";
+  around_.write("small.rec", recording("", round_keys::save() + "0\r0\r"));
+  const e2e::Run run = e2e::run_editor_with(around_, {"--replay", "small.rec"}, "",
+                                            {{"TMPDIR", temporary_.path().string()},
+                                             {"ROUNDEDIT_TEST_WRAPPER", "prlimit --data=33554432"}});
+  const fs::path folder = e2e::named_replay_folder(run);
+  EXPECT_EQ(run.status, 0) << run.error_text;
+  EXPECT_EQ(e2e::bytes_of(folder / "round.1").size(), 931u);
 }
 
 // A replay of a long recording is ended by a signal before its next
