@@ -194,21 +194,25 @@ TEST_F(HostileReplay, NothingOutsideItsFolderChanges) {
 
 // The start round is the recorded one, made in the replay's folder whatever
 // the working folder holds under its name, and nothing is said of the
-// working folder's file; a start round that was missing is not made.
+// working folder's file; a start round that was missing is not made. The
+// longest name a round may have is taken, however long the folder's name.
 TEST_F(HostileReplay, ItsStartRoundIsTheRecordedOneInItsFolder) {
+  const std::string longest = std::string(77, 'c') + ".1";
   around_.write("castle.1", Bytes(931, 2));
   const Bytes recorded(931, 1);
-  for (const std::string& hex : {hex_of(recorded), std::string("missing")}) {
-    SCOPED_TRACE(hex.substr(0, 8));
-    const e2e::Run run = replay(recording(start_round("castle.1", hex), round_keys::save()));
-    const fs::path folder = e2e::named_replay_folder(run);
-    EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.error_text, "roundedit: key script ended\nroundedit: the replay's rounds are in the folder \"" +
-                                  folder.string() + "\"\n");
-    EXPECT_EQ(e2e::bytes_of(folder / "castle.1").size(), 931u) << "saved under the start round's name";
-    if (hex != "missing") EXPECT_EQ(e2e::bytes_of(folder / "castle.1"), recorded);
-    EXPECT_EQ(snapshot(around_.path()), before_);
-    fs::remove_all(folder);
+  for (const std::string& name : {std::string("castle.1"), longest}) {
+    for (const std::string& hex : {hex_of(recorded), std::string("missing")}) {
+      SCOPED_TRACE(name + ", " + hex.substr(0, 8));
+      const e2e::Run run = replay(recording(start_round(name, hex), round_keys::save()));
+      const fs::path folder = e2e::named_replay_folder(run);
+      EXPECT_EQ(run.status, 3);
+      EXPECT_EQ(run.error_text, "roundedit: key script ended\nroundedit: the replay's rounds are in the folder \"" +
+                                    folder.string() + "\"\n");
+      EXPECT_EQ(e2e::bytes_of(folder / name).size(), 931u) << "saved under the start round's name";
+      if (hex != "missing") EXPECT_EQ(e2e::bytes_of(folder / name), recorded);
+      EXPECT_EQ(snapshot(around_.path()), before_);
+      fs::remove_all(folder);
+    }
   }
 }
 

@@ -152,16 +152,16 @@ std::variant<StartOptions, EarlyExit> ParseCommandLine(std::span<const std::stri
   return options;
 }
 
-std::optional<EarlyExit> CheckStartRound(const std::string& round) {
+std::optional<EarlyExit> CheckStartRound(const std::string& round, const std::string& path) {
   if (round.empty()) return EarlyExit{kExitRoundUnreadable, "", "roundedit: the ROUND name is empty\n"};
   if (round.size() >= prompts::kFileNameBytes) {
     return unreadable(round, "the name is longer than " +
                                  std::to_string(prompts::kFileNameBytes - 1) + " characters");
   }
-  const platform::FileTarget target = platform::inspect_target(round);
+  const platform::FileTarget target = platform::inspect_target(path);
   switch (target.kind) {
     case platform::TargetKind::kMissing:
-      return check_new_round(round);
+      return check_new_round(path);
     case platform::TargetKind::kFolder:
       return unreadable(round, "it is a folder");
     case platform::TargetKind::kSpecial:
@@ -173,8 +173,10 @@ std::optional<EarlyExit> CheckStartRound(const std::string& round) {
     case platform::TargetKind::kRegular:
       break;
   }
-  if (!platform::File::open_to_read(round)) return unreadable(round, std::strerror(errno));
+  if (!platform::File::open_to_read(path)) return unreadable(round, std::strerror(errno));
   return std::nullopt;
 }
+
+std::optional<EarlyExit> CheckStartRound(const std::string& round) { return CheckStartRound(round, round); }
 
 }  // namespace shell

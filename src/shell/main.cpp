@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   }
   if (options.round) {
     const std::string path = rounds::file_layer::path_of(*options.round);
-    if (const auto refused = shell::CheckStartRound(path)) return end_early(*refused);
+    if (const auto refused = shell::CheckStartRound(*options.round, path)) return end_early(*refused);
   }
   platform::File recording;
   if (options.record) {
