@@ -114,6 +114,28 @@ bool restore_start_round(const std::string& path, const StartRound& round) {
   return made && made.write(std::span<const std::uint8_t>(*round.bytes)) && made.close();
 }
 
+// A recording's start text by its lines and the inputs after it.
+struct Recording {
+  KeyedLines start;
+  std::vector<std::uint8_t> inputs;
+};
+
+std::variant<Recording, EarlyExit> read_recording(const std::string& file) {
+  auto bytes = FileBytes(file, kLargestRecording + 1);
+  if (!bytes) return cannot_replay(file, unreadable_because(file));
+  if (bytes->size() > kLargestRecording) return cannot_replay(file, "it is larger than any recording");
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  const std::string inputs_line = "\n" + std::string(kSessionInputsLine) + "\n";
+  const std::size_t inputs_at = text.find(inputs_line);
+  if (!text.starts_with(std::string(kSessionFormatLine) + "\n") || inputs_at == std::string_view::npos) {
+    return cannot_replay(file, "it is not a session recording of roundedit");
+  }
+  Recording recording{lines_by_key(text.substr(0, inputs_at + 1)), std::move(*bytes)};
+  recording.inputs.erase(recording.inputs.begin(),
+                         recording.inputs.begin() + static_cast<std::ptrdiff_t>(inputs_at + inputs_line.size()));
+  return recording;
+}
+
 // The version, then each picture file that this start reads, in its order,
 // then the start round.
 std::vector<std::string> differences(const KeyedLines& recorded, const KeyedLines& here) {
@@ -138,17 +160,10 @@ std::vector<std::string> differences(const KeyedLines& recorded, const KeyedLine
 
 std::variant<Replay, EarlyExit> ReadReplay(const StartOptions& options) {
   const std::string& file = *options.replay;
-  auto bytes = FileBytes(file, kLargestRecording + 1);
-  if (!bytes) return cannot_replay(file, unreadable_because(file));
-  if (bytes->size() > kLargestRecording) return cannot_replay(file, "it is larger than any recording");
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  const std::string inputs_line = "\n" + std::string(kSessionInputsLine) + "\n";
-  const std::size_t inputs_at = text.find(inputs_line);
-  if (!text.starts_with(std::string(kSessionFormatLine) + "\n") || inputs_at == std::string_view::npos) {
-    return cannot_replay(file, "it is not a session recording of roundedit");
-  }
-  const auto recorded = lines_by_key(text.substr(0, inputs_at + 1));
-  const auto start_round = recorded_start_round(recorded);
+  auto read = read_recording(file);
+  if (const auto* exit = std::get_if<EarlyExit>(&read)) return *exit;
+  Recording& recording = std::get<Recording>(read);
+  const auto start_round = recorded_start_round(recording.start);
   if (const auto* why = std::get_if<std::string>(&start_round)) return cannot_replay(file, *why);
   const StartRound& round = std::get<StartRound>(start_round);
 
@@ -170,11 +185,10 @@ std::variant<Replay, EarlyExit> ReadReplay(const StartOptions& options) {
                                    " was not here; it is made from the recording");
     }
   }
-  for (std::string& line : differences(recorded, lines_by_key(SessionStart(here_start)))) {
+  for (std::string& line : differences(recording.start, lines_by_key(SessionStart(here_start)))) {
     replay.differences.push_back(std::move(line));
   }
-  bytes->erase(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(inputs_at + inputs_line.size()));
-  replay.make_backend = [inputs = std::move(*bytes)]() mutable {
+  replay.make_backend = [inputs = std::move(recording.inputs)]() mutable {
     return platform::make_replay_backend_from_environment(std::move(inputs));
   };
   return replay;
