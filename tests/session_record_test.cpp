@@ -14,9 +14,9 @@
 #include "platform/console/input_codes.h"
 #include "platform/console/paced_replay.h"
 #include "support/harness.h"
+#include "support/replay_folder.h"
 #include "support/round_keys.h"
 #include "support/small_disk.h"
-#include "support/replay_folder.h"
 
 namespace {
 
