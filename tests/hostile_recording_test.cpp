@@ -118,6 +118,12 @@ class HostileReplay : public testing::Test {
   std::map<std::string, std::string> before_;
 };
 
+Bytes with_version(const Bytes& bytes, const std::string& version) {
+  std::string text(bytes.begin(), bytes.end());
+  text.replace(text.find("version 1.0.0"), 13, "version " + version);
+  return Bytes(text.begin(), text.end());
+}
+
 Bytes cut(Bytes bytes, std::size_t size) {
   bytes.resize(size);
   return bytes;
@@ -170,6 +176,8 @@ TEST_F(HostileReplay, NothingOutsideItsFolderChanges) {
        "roundedit: cannot replay \"hostile.rec\": it is not a session recording of roundedit", {}},
       {"cut in an entry", cut(pressed, pressed.size() - 5),
        false, 3, "roundedit: key script ended", {}},
+      {"a version holding an escape sequence", with_version(recording("", ""), "\x1b]0;x\a1.0"), false, 3,
+       "roundedit: the recording was made by roundedit \"\\033]0;x\\a1.0\", this is roundedit 1.0.0", {}},
       {"whole, for comparison", whole, false, 3, "roundedit: key script ended", {"castle.1", "round.1"}},
   };
   for (const Case& c : cases) {

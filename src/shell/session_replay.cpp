@@ -1,5 +1,7 @@
 #include "shell/session_replay.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -136,12 +138,21 @@ std::variant<Recording, EarlyExit> read_recording(const std::string& file) {
   return recording;
 }
 
+// A version as a version is written, or quoted: the recording's text is
+// anyone's, and never reaches the terminal raw.
+std::string shown_version(const std::string& version) {
+  const bool plain = !version.empty() && std::all_of(version.begin(), version.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == '~';
+  });
+  return plain ? version : platform::quoted_name(version);
+}
+
 // The version, then each picture file that this start reads, in its order,
 // then the start round.
 std::vector<std::string> differences(const KeyedLines& recorded, const KeyedLines& here) {
   std::vector<std::string> lines;
   if (value_of(recorded, "version") != value_of(here, "version")) {
-    lines.push_back("roundedit: the recording was made by roundedit " + value_of(recorded, "version") +
+    lines.push_back("roundedit: the recording was made by roundedit " + shown_version(value_of(recorded, "version")) +
                     ", this is roundedit " + value_of(here, "version"));
   }
   for (const auto& [key, hash] : here) {
