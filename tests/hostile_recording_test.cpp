@@ -2,9 +2,6 @@
 // nothing outside the replay's own folder is made, changed or removed; the
 // recorded values cost what a real device's would; an end request is acted
 // on at once, with the recovery file as in any session.
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,11 +46,14 @@ std::string start_round(const std::string& name, const std::string& hex) {
 // The start text of a session with the test pictures and no start round,
 // as --record writes it, up to its "inputs" line (left out).
 std::string recorded_start() {
-  const WorkDir dir;
-  e2e::run_editor_with(dir, {"--record", "base.rec"}, "");
-  const Bytes bytes = dir.read("base.rec");
-  const std::string text(bytes.begin(), bytes.end());
-  return text.substr(0, text.find("inputs\n"));
+  static const std::string start = [] {
+    const WorkDir dir;
+    e2e::run_editor_with(dir, {"--record", "base.rec"}, "");
+    const Bytes bytes = dir.read("base.rec");
+    const std::string text(bytes.begin(), bytes.end());
+    return text.substr(0, text.find("inputs\n"));
+  }();
+  return start;
 }
 
 Bytes recording(const std::string& start_lines, const std::string& inputs) {
@@ -85,10 +85,10 @@ Pointer pointer(PointerKind kind, int x, int y, int steps = 0) { return Pointer{
 // placement and a save of a plain name, which the replay's folder takes.
 std::string extreme_values() {
   std::string keys = "2\r1\r";
-  for (const Pointer& event : {pointer(PointerKind::kWheel, 0, 0, INT_MAX), pointer(PointerKind::kWheel, 0, 0, INT_MIN),
-                               pointer(PointerKind::kPress, INT_MAX, INT_MIN), pointer(PointerKind::kDrag, INT_MIN, INT_MAX),
-                               pointer(PointerKind::kDoublePress, INT_MAX, INT_MAX),
-                               pointer(PointerKind::kRelease, INT_MIN, INT_MIN)}) {
+  for (const Pointer& event :
+       {pointer(PointerKind::kWheel, 0, 0, INT_MAX), pointer(PointerKind::kWheel, 0, 0, INT_MIN),
+        pointer(PointerKind::kPress, INT_MAX, INT_MIN), pointer(PointerKind::kDrag, INT_MIN, INT_MAX),
+        pointer(PointerKind::kDoublePress, INT_MAX, INT_MAX), pointer(PointerKind::kRelease, INT_MIN, INT_MIN)}) {
     keys += entry(event);
   }
   keys += entry(platform::Pause{UINT32_MAX}) + "0\r" + round_keys::kBack;

@@ -204,7 +204,8 @@ TEST(SessionRecording, NoRecordingIntoItsRoundNorReplayOfAFileThatIsNone) {
       {{"--record", dir.file("r.1").string(), "r.1"},
        into_its_round + "\"" + dir.file("r.1").string() + "\": it is the round \"r.1\" too; name another file"},
       {{"--replay", "pipe"}, "roundedit: cannot replay \"pipe\": it is a FIFO, not a recording's file"},
-      {{"--replay", "/dev/null"}, "roundedit: cannot replay \"/dev/null\": it is a character device, not a recording's file"},
+      {{"--replay", "/dev/null"},
+       "roundedit: cannot replay \"/dev/null\": it is a character device, not a recording's file"},
       {{"--replay-here", "sub"}, "roundedit: cannot replay \"sub\": it is a folder"},
   };
   for (const Case& c : cases) {
