@@ -217,7 +217,9 @@ TEST_F(HostileReplay, ItsStartRoundIsTheRecordedOneInItsFolder) {
       EXPECT_EQ(run.error_text, "roundedit: key script ended\nroundedit: the replay's rounds are in the folder \"" +
                                     folder.string() + "\"\n");
       EXPECT_EQ(e2e::bytes_of(folder / name).size(), 931u) << "saved under the start round's name";
-      if (hex != "missing") EXPECT_EQ(e2e::bytes_of(folder / name), recorded);
+      if (hex != "missing") {
+        EXPECT_EQ(e2e::bytes_of(folder / name), recorded);
+      }
       EXPECT_EQ(snapshot(around_.path()), before_);
       fs::remove_all(folder);
     }
