@@ -58,11 +58,12 @@ std::optional<std::string> write_in(const std::string& folder, const std::string
 
 }  // namespace
 
-RecoveryCopy keep_recovery_copy(std::span<const std::uint8_t> bytes, std::string_view name) {
+RecoveryCopy keep_recovery_copy(std::span<const std::uint8_t> bytes, std::string_view name,
+                                const std::string& first_folder) {
   const std::string base = last_part(name);
   RecoveryCopy copy;
   std::string failures;
-  if (const auto folder = absolute_folder_name("")) {
+  if (const auto folder = first_folder.empty() ? absolute_folder_name("") : std::optional(first_folder)) {
     if (auto path = write_in(*folder, base, bytes, copy.failure)) return {true, *path, ""};
     failures = copy.failure;
   } else {

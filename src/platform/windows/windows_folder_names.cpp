@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -40,6 +41,30 @@ std::optional<std::string> absolute_folder_name(const std::string& folder) {
   }
   const fs::path normal = absolute.lexically_normal();
   return name_of(normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path());
+}
+
+// In the user's own %TEMP%, which only the user may enter; the six
+// characters from the clock and the process, tried again while taken.
+std::optional<std::string> make_private_folder(const std::string& prefix) {
+  std::wstring temporary(MAX_PATH + 1, L'\0');
+  const DWORD length = ::GetTempPathW(static_cast<DWORD>(temporary.size()), temporary.data());
+  if (length == 0 || length > temporary.size()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  temporary.resize(length);
+  std::uint64_t seed = ::GetTickCount64() * 1000003u + ::GetCurrentProcessId();
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string suffix;
+    for (int at = 0; at < 6; ++at, seed /= 36) suffix += kLetters[seed % 36];
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const std::wstring folder = temporary + windows::wide(prefix + suffix);
+    if (::CreateDirectoryW(folder.c_str(), nullptr)) return windows::narrow(folder);
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  windows::set_errno_from_last_error();
+  return std::nullopt;
 }
 
 std::string running_program() {
