@@ -4,9 +4,7 @@
 #include "platform/console/end_requests.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <utility>
 
 namespace platform {
@@ -48,9 +46,7 @@ void set_last_words(std::function<int(EndCause)> handler) { last_words() = std::
 
 void end_at_once(EndCause cause, int status_if_unhandled) {
   static std::atomic<bool> ending{false};
-  if (ending.exchange(true)) {
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-  }
+  if (ending.exchange(true)) wait_for_ever();
   const bool say_last_words = last_words() && !in_forked_child();
   const int status = say_last_words ? last_words()(cause) : status_if_unhandled;
   std::_Exit(status);

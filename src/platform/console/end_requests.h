@@ -85,6 +85,10 @@ void set_close_observer(std::function<void()> observer);
 void set_last_words(std::function<int(EndCause)> handler);
 [[noreturn]] void end_at_once(EndCause cause, int status_if_unhandled);
 
+// Blocks the calling thread for good: the second thread that ends at once
+// waits there for the first to end the process.
+[[noreturn]] void wait_for_ever();
+
 // For a child process forked to show a dialog (the program's copy, not the
 // program): the end signals get their default back and no last words are
 // said there. Async-signal-safe, as code between fork and exit must be.

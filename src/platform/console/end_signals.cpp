@@ -113,4 +113,8 @@ void disown_end_requests_in_child() {
 
 bool in_forked_child() { return in_forked_child_flag != 0; }
 
+void wait_for_ever() {
+  for (;;) ::pause();
+}
+
 }  // namespace platform

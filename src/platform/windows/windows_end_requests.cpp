@@ -170,4 +170,8 @@ EndCause end_signal_cause() {
 void disown_end_requests_in_child() {}
 bool in_forked_child() { return false; }
 
+void wait_for_ever() {
+  for (;;) ::Sleep(INFINITE);
+}
+
 }  // namespace platform
