@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets in build-fuzz/ and runs each for a bounded time,
-# failing on any finding (a sanitizer report, a broken rule, a crash or a
-# hang). The corpus grows in build-fuzz/corpus/<target>, seeded from
-# fuzz/corpus/<target>; what a finding left is in build-fuzz/findings/.
+# Builds the fuzz targets in build-fuzz/ and runs each, failing on any
+# finding (a sanitizer report, a broken rule, a crash or a hang); what a
+# finding left is in build-fuzz/findings/.
 #
-#   fuzz/run.sh          about 20 s a target, a minute in all
-#   fuzz/run.sh 600      the longer run: ten minutes a target
+#   fuzz/run.sh                the test command's stage: every kept input
+#                              (fuzz/corpus/<target>, tests/fuzz_regressions/
+#                              <target>) once, then a search of a fixed
+#                              number of runs from a fixed seed, starting
+#                              from those inputs alone: a commit passes or
+#                              fails it the same on every machine
+#   fuzz/run.sh --hunt [SECS]  the open-ended search, SECS a target (600 if
+#                              not given), from a new seed each time; its
+#                              corpus grows in build-fuzz/corpus/<target>
+#                              (scripts/fuzz.sh runs this)
 set -euo pipefail
 
-seconds=${1:-20}
+mode=fixed
+seconds=600
+if [[ ${1:-} == --hunt ]]; then
+  mode=hunt
+  seconds=${2:-600}
+elif [[ $# -gt 0 ]]; then
+  echo "usage: fuzz/run.sh [--hunt [SECONDS]]" >&2
+  exit 2
+fi
+
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${ROUNDEDIT_FUZZ_BUILD:-$repo/build-fuzz}
 targets=(fuzz_round_file fuzz_pictures fuzz_editor)
@@ -29,24 +45,48 @@ export TMPDIR=$scratch
 # 931 (but roundtool's import also takes the input as JSON: the export of a
 # round with every field three digits long is 12 806 bytes, and room is left
 # for indentation and other programs' keys), a title up to byte 32000, and
-# an editor run takes 4 KiB of keys.
+# an editor run takes 4 KiB of inputs.
 declare -A max_len=([fuzz_round_file]=20480 [fuzz_pictures]=36000 [fuzz_editor]=4096)
 # roundtool's show writes to standard output and the editor tells on
 # standard error why each run ended; libFuzzer keeps its own reports.
 declare -A extra=([fuzz_round_file]="-close_fd_mask=1" [fuzz_pictures]="" [fuzz_editor]="-close_fd_mask=2")
+# The fixed search: some seconds a target here, each target's runs and
+# seed the same everywhere. Whatever could make one machine's search differ
+# from another's is off: the corpus on disk is a fresh copy of the kept
+# inputs, nothing reloads it by the clock, and the operands of comparisons
+# (which hold inode numbers and times) do not steer the mutations.
+declare -A fixed_runs=([fuzz_round_file]=2000 [fuzz_pictures]=5000 [fuzz_editor]=4000)
+fixed_flags=(-seed=1 -reload=0 -use_cmp=0 -use_value_profile=0)
+
+kept_inputs() {
+  local target=$1
+  for folder in "$repo/fuzz/corpus/$target" "$repo/tests/fuzz_regressions/$target"; do
+    if [[ -d $folder ]]; then find "$folder" -maxdepth 1 -type f; fi
+  done
+}
 
 mkdir -p "$build/findings"
 summary=()
 failed=0
 for target in "${targets[@]}"; do
-  corpus=$build/corpus/$target
-  mkdir -p "$corpus"
   log=$build/findings/$target.log
-  echo "== $target: ${seconds} s"
+  if [[ $mode == fixed ]]; then
+    corpus=$scratch/corpus-$target
+    mkdir -p "$corpus"
+    kept_inputs "$target" | while read -r input; do cp "$input" "$corpus/"; done
+    how=(-runs="${fixed_runs[$target]}" "${fixed_flags[@]}" "$corpus")
+    echo "== $target: the kept inputs, then ${fixed_runs[$target]} runs from seed 1"
+  else
+    corpus=$build/corpus/$target
+    mkdir -p "$corpus"
+    how=(-max_total_time="$seconds" "$corpus" "$repo/fuzz/corpus/$target")
+    if [[ -d $repo/tests/fuzz_regressions/$target ]]; then how+=("$repo/tests/fuzz_regressions/$target"); fi
+    echo "== $target: ${seconds} s"
+  fi
   # shellcheck disable=SC2086
-  if "$build/fuzz/$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=10 \
+  if "$build/fuzz/$target" "${how[@]}" -max_len="${max_len[$target]}" -timeout=10 \
       -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
-      ${extra[$target]} "$corpus" "$repo/fuzz/corpus/$target" >"$log" 2>&1; then
+      ${extra[$target]} >"$log" 2>&1; then
     status=ok
   else
     status=FINDING
@@ -57,10 +97,15 @@ for target in "${targets[@]}"; do
   execs=$(grep -oE '^stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo "?")
   rate=$(grep -oE '^stat::average_exec_per_sec: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo "?")
   corp=$(echo "$done_line" | grep -oE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' || echo "corp: ?")
-  files=$(find "$corpus" -type f | wc -l)
-  summary+=("$(printf "%-16s %-8s %10s runs %7s exec/s  %s, %s files on disk" "$target" "$status" "$execs" "$rate" "$corp" "$files")")
+  summary+=("$(printf "%-16s %-8s %10s runs %7s exec/s  %s" "$target" "$status" "$execs" "$rate" "$corp")")
 done
 
 echo "== summary"
 printf '%s\n' "${summary[@]}"
+if [[ $mode == hunt && $failed -eq 0 ]]; then
+  echo "The grown corpus is in $build/corpus/<target>; inputs worth keeping go into fuzz/corpus/<target>."
+fi
+if [[ $failed -ne 0 ]]; then
+  echo "A finding's input goes into tests/fuzz_regressions/<target>/, named after the fault (fuzz/README.md)."
+fi
 exit "$failed"

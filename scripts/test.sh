@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's second command: builds everything and runs every test, the
-# browser build's test in headless Chromium, each fuzz target for 20 seconds,
-# and the whole suite again under ASan and UBSan.
+# browser build's test in headless Chromium, each fuzz target on its kept
+# inputs and a fixed, seeded search (the same on every machine), and the
+# whole suite again under ASan and UBSan.
 # As root it installs the Debian packages it needs; otherwise it names them.
 # JOBS sets the number of parallel jobs (default: every processor).
 #
@@ -81,7 +82,7 @@ stage build bash "$top/scripts/build.sh" all
 stage tests in_folder "$top/build" ctest --output-on-failure -j "$JOBS" -LE valgrind
 # The browser test takes its native editor and pictures from the build just tested.
 stage browser-test env ROUNDEDIT_NATIVE_BUILD="$top/build" bash "$top/scripts/web-test.sh"
-stage fuzz "$top/fuzz/run.sh" 20
+stage fuzz "$top/fuzz/run.sh"
 stage sanitize-build bash "$top/scripts/build.sh" sanitize
 stage sanitize-tests in_folder "$top/build-sanitize" ctest --output-on-failure -j "$JOBS"
 print_summary

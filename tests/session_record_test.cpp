@@ -3,6 +3,7 @@
 // for (pointer events, pauses, close requests, dialog answers).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,24 @@ TEST(InputCodes, PointerEventsOfOtherFieldCountsAndCutEntries) {
   // An entry cut off by the end ends the stream; a 0 at the end is a key.
   EXPECT_EQ(decoded(std::string{'A', '\0', '\xfe', 1}), std::vector<StreamEntry>{StreamEntry{int{'A'}}});
   EXPECT_EQ(decoded(std::string{'A', '\0'}), (std::vector<StreamEntry>{StreamEntry{int{'A'}}, StreamEntry{0}}));
+}
+
+// A recording is anyone's file: numbers past the picture or a person's hand
+// are clamped as they are read, so that nothing after them overflows.
+TEST(InputCodes, PointerNumbersAreKeptOnThePictureWhereDecoded) {
+  using platform::Pointer;
+  using platform::PointerKind;
+  const int least = std::numeric_limits<int>::min();
+  const int most = std::numeric_limits<int>::max();
+  const std::vector<std::pair<Pointer, Pointer>> cases{
+      {{PointerKind::kPress, least, least, least}, {PointerKind::kPress, -1, -1, -100}},
+      {{PointerKind::kDrag, most, most, most}, {PointerKind::kDrag, 640, 400, 100}},
+      {{PointerKind::kWheel, 639, 399, -100}, {PointerKind::kWheel, 639, 399, -100}},
+      {{PointerKind::kRelease, -1, 0, 100}, {PointerKind::kRelease, -1, 0, 100}},
+  };
+  for (const auto& [written, read] : cases) {
+    EXPECT_EQ(decoded(bytes_text(written)), std::vector<StreamEntry>{StreamEntry{read}});
+  }
 }
 
 }  // namespace

@@ -81,10 +81,12 @@ std::vector<std::uint8_t> base64_bytes(const std::string& text) {
 
 // Inflates into exactly `size` bytes; a stream that ends early or goes on
 // past them is refused, so that no input can make it grow without bound.
+// Room for one id more: a stream that fills it holds too many ids, and the
+// count says so.
 std::vector<std::uint8_t> inflated(const std::vector<std::uint8_t>& packed, std::size_t size, bool gzip) {
   z_stream stream{};
   if (inflateInit2(&stream, gzip ? 15 + 16 : 15) != Z_OK) throw ToolError("zlib cannot start");
-  std::vector<std::uint8_t> out(size + 1);
+  std::vector<std::uint8_t> out(size + kIdBytes);
   stream.next_in = const_cast<Bytef*>(packed.data());
   stream.avail_in = static_cast<uInt>(packed.size());
   stream.next_out = out.data();

@@ -1,9 +1,11 @@
 #include "platform/console/input_codes.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <utility>
 
+#include "platform/console/framebuffer.h"
 #include "platform/console/key_codes.h"
 
 namespace platform {
@@ -83,6 +85,18 @@ T from_number(std::int32_t number) {
   }
 }
 
+// A recording or a key script is anyone's file: a pointer event off the
+// picture is kept off it (at -1 or one past the edge), and the wheel turns
+// at most as many notches as a person could in one event.
+constexpr int kMostWheelSteps = 100;
+
+Pointer within_bounds(Pointer pointer) {
+  pointer.x = std::clamp(pointer.x, -1, kScreenWidth);
+  pointer.y = std::clamp(pointer.y, -1, kScreenHeight);
+  pointer.steps = std::clamp(pointer.steps, -kMostWheelSteps, kMostWheelSteps);
+  return pointer;
+}
+
 void append_number(std::vector<std::uint8_t>& bytes, std::int32_t number) {
   const auto bits = static_cast<std::uint32_t>(number);
   for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
@@ -142,7 +156,7 @@ std::optional<StreamEntry> StreamDecoder::decode() {
       for_each_field(pointer, [&](auto& field) {
         field = from_number<std::remove_reference_t<decltype(field)>>(numbers[at++]);
       });
-      return StreamEntry{pointer};
+      return StreamEntry{within_bounds(pointer)};
     }
     case kPauseCode: {
       const std::optional<std::int32_t> elapsed = number();
