@@ -124,7 +124,7 @@ start_openbox() {
 # then "roundedit - " and the rest.
 start_editor() {
   env -u ROUNDEDIT_VIDEO -u ROUNDEDIT_SCREEN -u ROUNDEDIT_LOG \
-    "$binary" </dev/null >"$scratch/editor.out" 2>"$scratch/editor.err" &
+    "$binary" "$@" </dev/null >"$scratch/editor.out" 2>"$scratch/editor.err" &
   editor_pid=$!
   window=$(timeout 10 xdotool search --sync --name '^roundedit( - |$)' 2>/dev/null | head -n1)
   if [ -z "$window" ]; then
