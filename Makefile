@@ -29,7 +29,8 @@ valgrind: build-all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L valgrind
 
 # libFuzzer targets under ASan and UBSan (build-fuzz/): the kept inputs and
-# a fixed, seeded search, as the test command runs them; fuzz-long is the
+# inputs made from them by seeded mutations, as the test command runs them;
+# fuzz-long is the
 # open-ended search, ten minutes a target from a new seed.
 fuzz:
 	fuzz/run.sh

@@ -5,10 +5,10 @@
 #
 #   fuzz/run.sh                the test command's stage: every kept input
 #                              (fuzz/corpus/<target>, tests/fuzz_regressions/
-#                              <target>) once, then a search of a fixed
-#                              number of runs from a fixed seed, starting
-#                              from those inputs alone: a commit passes or
-#                              fails it the same on every machine
+#                              <target>) and a fixed number of inputs made
+#                              from them by seeded mutations, each once: a
+#                              commit passes or fails it the same on every
+#                              machine
 #   fuzz/run.sh --hunt [SECS]  the open-ended search, SECS a target (600 if
 #                              not given), from a new seed each time; its
 #                              corpus grows in build-fuzz/corpus/<target>
@@ -31,7 +31,7 @@ targets=(fuzz_round_file fuzz_pictures fuzz_editor)
 
 cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DROUNDEDIT_FUZZ=ON -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}" fuzz_fixed_inputs
 
 # The cases save and load through temp folders; a memory file system keeps
 # the saves' fsync from setting the pace.
@@ -50,13 +50,12 @@ declare -A max_len=([fuzz_round_file]=20480 [fuzz_pictures]=36000 [fuzz_editor]=
 # roundtool's show writes to standard output and the editor tells on
 # standard error why each run ended; libFuzzer keeps its own reports.
 declare -A extra=([fuzz_round_file]="-close_fd_mask=1" [fuzz_pictures]="" [fuzz_editor]="-close_fd_mask=2")
-# The fixed search: some seconds a target here, each target's runs and
-# seed the same everywhere. Whatever could make one machine's search differ
-# from another's is off: the corpus on disk is a fresh copy of the kept
-# inputs, nothing reloads it by the clock, and the operands of comparisons
-# (which hold inode numbers and times) do not steer the mutations.
-declare -A fixed_runs=([fuzz_round_file]=2000 [fuzz_pictures]=5000 [fuzz_editor]=4000)
-fixed_flags=(-seed=1 -reload=0 -use_cmp=0 -use_value_profile=0)
+# The fixed search: this many inputs a target, made from the kept ones by
+# mutations drawn from seed 1 (fuzz/fixed_inputs.cpp), each run once with
+# the kept ones (-runs=0): the same bytes in the same order on every
+# machine, whatever each covers. Some seconds a target here.
+declare -A fixed_inputs=([fuzz_round_file]=2000 [fuzz_pictures]=5000 [fuzz_editor]=4000)
+readonly kSeed=1
 
 kept_inputs() {
   local target=$1
@@ -64,6 +63,14 @@ kept_inputs() {
     if [[ -d $folder ]]; then find "$folder" -maxdepth 1 -type f; fi
   done
 }
+
+# The targets see the same few variables on every machine (the programs
+# under test read the environment: a variable one machine has could take
+# them another way); a sanitizer's options set by the caller go through.
+fuzz_environment=(PATH="$PATH" HOME="$scratch" TMPDIR="$scratch" LC_ALL=C)
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  if [[ -n ${!name:-} ]]; then fuzz_environment+=("$name=${!name}"); fi
+done
 
 mkdir -p "$build/findings"
 summary=()
@@ -73,9 +80,11 @@ for target in "${targets[@]}"; do
   if [[ $mode == fixed ]]; then
     corpus=$scratch/corpus-$target
     mkdir -p "$corpus"
-    kept_inputs "$target" | while read -r input; do cp "$input" "$corpus/"; done
-    how=(-runs="${fixed_runs[$target]}" "${fixed_flags[@]}" "$corpus")
-    echo "== $target: the kept inputs, then ${fixed_runs[$target]} runs from seed 1"
+    mapfile -t kept < <(kept_inputs "$target")
+    cp "${kept[@]}" "$corpus/"
+    "$build/fuzz/fuzz_fixed_inputs" "$kSeed" "${fixed_inputs[$target]}" "${max_len[$target]}" "$corpus" "${kept[@]}"
+    how=(-runs=0 "$corpus")
+    echo "== $target: the ${#kept[@]} kept inputs and ${fixed_inputs[$target]} made from them with seed $kSeed"
   else
     corpus=$build/corpus/$target
     mkdir -p "$corpus"
@@ -84,7 +93,7 @@ for target in "${targets[@]}"; do
     echo "== $target: ${seconds} s"
   fi
   # shellcheck disable=SC2086
-  if "$build/fuzz/$target" "${how[@]}" -max_len="${max_len[$target]}" -timeout=10 \
+  if env -i "${fuzz_environment[@]}" "$build/fuzz/$target" "${how[@]}" -max_len="${max_len[$target]}" -timeout=10 \
       -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
       ${extra[$target]} >"$log" 2>&1; then
     status=ok
@@ -96,8 +105,14 @@ for target in "${targets[@]}"; do
   done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true)
   execs=$(grep -oE '^stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo "?")
   rate=$(grep -oE '^stat::average_exec_per_sec: *[0-9]+' "$log" | grep -oE '[0-9]+$' || echo "?")
-  corp=$(echo "$done_line" | grep -oE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' || echo "corp: ?")
-  summary+=("$(printf "%-16s %-8s %10s runs %7s exec/s  %s" "$target" "$status" "$execs" "$rate" "$corp")")
+  if [[ $mode == fixed ]]; then
+    # What was run, to compare between machines: the same everywhere.
+    execs=$(find "$corpus" -type f | wc -l)
+    corp="inputs $(find "$corpus" -type f | LC_ALL=C sort | xargs cat | sha256sum | cut -c1-16)"
+  else
+    corp=$(echo "$done_line" | grep -oE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' || echo "corp: ?")
+  fi
+  summary+=("$(printf "%-16s %-8s %10s run %7s exec/s  %s" "$target" "$status" "$execs" "$rate" "$corp")")
 done
 
 echo "== summary"

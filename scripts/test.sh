@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's second command: builds everything and runs every test, the
 # browser build's test in headless Chromium, each fuzz target on its kept
-# inputs and a fixed, seeded search (the same on every machine), and the
+# inputs and on inputs made from them by seeded mutations (the same on every
+# machine), and the
 # whole suite again under ASan and UBSan.
 # As root it installs the Debian packages it needs; otherwise it names them.
 # JOBS sets the number of parallel jobs (default: every processor).

@@ -660,42 +660,36 @@ TEST(SavePaths, BindMountedRoundIsWrittenInPlace) {
   }
 }
 
-// A file system that will not rename the new file over the old one, as a
-// bind mount will not (EBUSY, above), but saying EXDEV, as some FUSE file
-// systems and overlays do: the round is written in place. The rename is
-// made to fail so by a preloaded shim; a bind mount from another file
-// system gives EBUSY on Linux, so no mount stands for it.
-TEST(SavePaths, ARenameRefusedAcrossFileSystemsIsWrittenInPlace) {
+// Calls that some file systems and setups fail, made to fail so by a
+// preloaded shim; each time the round is written in place, whole:
+// - the rename answered with EXDEV, as some FUSE file systems and overlays
+//   answer it (a bind mount answers EBUSY, above; one from another file
+//   system too, on Linux, so no mount stands for this);
+// - the ACL a new file took from the folder's default, where the old round
+//   had none, that cannot be taken off: the new file would let more users
+//   write the round than before, so it is given up, as when the owner
+//   cannot be kept, and the round keeps its access exactly.
+class FailingCall : public testing::TestWithParam<const char*> {};
+
+TEST_P(FailingCall, TheRoundIsWrittenInPlace) {
   e2e::WorkDir dir;
   dir.write("round.1", kOld);
   const struct stat before = stat_of(dir.file("round.1"));
   const e2e::Run run = save(dir, "round.1", true,
                             {{"LD_PRELOAD", ROUNDEDIT_FAILING_CALLS_SHIM},
                              {"ASAN_OPTIONS", "verify_asan_link_order=0"},
-                             {"ROUNDEDIT_SHIM_FAIL", "rename-exdev"}});
+                             {"ROUNDEDIT_SHIM_FAIL", GetParam()}});
   EXPECT_TRUE(saved_quietly(run, true)) << message_on(run, 224);
   EXPECT_EQ(dir.read("round.1"), kNew);
   EXPECT_EQ(same_inode(before, dir.file("round.1"), true), "");
   EXPECT_EQ(entries(dir.path()), with_pictures({"round.1"}));
 }
 
-// A new file takes the folder's default ACL; where the old round had none
-// and it cannot be taken off again, the new file would let more users
-// write the round than before: it is given up, and the round is written in
-// place, as when its owner cannot be kept, keeping its access exactly.
-TEST(SavePaths, AnInheritedAclThatCannotBeTakenOffIsWrittenInPlace) {
-  e2e::WorkDir dir;
-  dir.write("round.1", kOld);
-  const struct stat before = stat_of(dir.file("round.1"));
-  const e2e::Run run = save(dir, "round.1", true,
-                            {{"LD_PRELOAD", ROUNDEDIT_FAILING_CALLS_SHIM},
-                             {"ASAN_OPTIONS", "verify_asan_link_order=0"},
-                             {"ROUNDEDIT_SHIM_FAIL", "removexattr"}});
-  EXPECT_TRUE(saved_quietly(run, true)) << message_on(run, 224);
-  EXPECT_EQ(dir.read("round.1"), kNew);
-  EXPECT_EQ(same_inode(before, dir.file("round.1"), true), "");
-  EXPECT_EQ(entries(dir.path()), with_pictures({"round.1"}));
-}
+INSTANTIATE_TEST_SUITE_P(SavePaths, FailingCall, testing::Values("rename-exdev", "removexattr"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "removexattr" ? std::string("AclRemoval")
+                                                                           : std::string("RenameAcrossFileSystems");
+                         });
 
 // ---------------------------------------------------------------------------
 // Temporary files of a killed save.

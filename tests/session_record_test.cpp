@@ -186,10 +186,14 @@ TEST(SessionRecording, PointerEventsInTheKeyStreamAsTheWindowGivesThem) {
   EXPECT_EQ(pointer.log, keys.log) << "the pauses are skipped";
 }
 
+// A road placed in the background editor: a change not saved.
+const std::string kPlaced = std::string("2") + kEnter + "1" + kEnter + e2e::right_arrow() + "0";
+const std::string kClose = bytes_text(platform::CloseRequest{});
+std::string answer(std::size_t button) { return bytes_text(platform::DialogReply{button}); }
+
 TEST(SessionRecording, CloseRequestsAndDialogAnswersInTheKeyStream) {
-  const std::string placed = std::string("2") + kEnter + "1" + kEnter + e2e::right_arrow() + "0";
-  const std::string close = bytes_text(platform::CloseRequest{});
-  const auto answer = [](std::size_t button) { return bytes_text(platform::DialogReply{button}); };
+  const std::string& placed = kPlaced;
+  const std::string& close = kClose;
   struct Case {
     const char* what;
     std::string keys;
@@ -217,9 +221,8 @@ TEST(SessionRecording, CloseRequestsAndDialogAnswersInTheKeyStream) {
 // the replay meets the same question with the same answer: the same status,
 // the same files, the same screen.
 TEST(SessionRecording, TheCloseDialogsAnswerIsRecordedAndReplayed) {
-  const std::string placed = std::string("2") + kEnter + "1" + kEnter + e2e::right_arrow() + "0";
-  const std::string close = bytes_text(platform::CloseRequest{});
-  const auto answer = [](std::size_t button) { return bytes_text(platform::DialogReply{button}); };
+  const std::string& placed = kPlaced;
+  const std::string& close = kClose;
   struct Case {
     const char* what;
     std::string keys;

@@ -27,22 +27,38 @@
 
 namespace fuzzcases {
 
+// A file as it stands: a save within one tick of the file system's clock
+// leaves the time as it was, so a round's bytes count too (the pictures,
+// larger, are never written: no typed name reaches theirs).
 struct FileStamp {
   mode_t mode = 0;
   off_t size = 0;
   ino_t inode = 0;
   long mtime_ns = 0;
+  std::uint64_t small_content = 0;  // a hash of a file of a round's size or so
   bool operator==(const FileStamp&) const = default;
 };
 using FolderStamps = std::map<std::string, FileStamp>;
+
+inline constexpr off_t kHashedFileBytes = 4096;
+
+inline std::uint64_t content_hash(const std::filesystem::path& file) {
+  std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+  if (const auto bytes = read_file(file)) {
+    for (const std::uint8_t byte : *bytes) hash = (hash ^ byte) * 1099511628211u;
+  }
+  return hash;
+}
 
 inline FolderStamps stamp_folder(const std::filesystem::path& folder) {
   FolderStamps stamps;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     struct stat st {};
     if (::lstat(entry.path().c_str(), &st) != 0) continue;
+    const bool hashed = S_ISREG(st.st_mode) && st.st_size <= kHashedFileBytes;
     stamps[entry.path().filename().string()] = {st.st_mode, st.st_size, st.st_ino,
-                                                st.st_mtim.tv_sec * 1000000000L + st.st_mtim.tv_nsec};
+                                                st.st_mtim.tv_sec * 1000000000L + st.st_mtim.tv_nsec,
+                                                hashed ? content_hash(entry.path()) : 0};
   }
   return stamps;
 }
