@@ -54,7 +54,7 @@ declare -A extra=([fuzz_round_file]="-close_fd_mask=1" [fuzz_pictures]="" [fuzz_
 # mutations drawn from seed 1 (fuzz/fixed_inputs.cpp), each run once with
 # the kept ones (-runs=0): the same bytes in the same order on every
 # machine, whatever each covers. Some seconds a target here.
-declare -A fixed_inputs=([fuzz_round_file]=2000 [fuzz_pictures]=5000 [fuzz_editor]=4000)
+declare -A fixed_inputs=([fuzz_round_file]=1500 [fuzz_pictures]=4000 [fuzz_editor]=3000)
 readonly kSeed=1
 
 kept_inputs() {

@@ -311,7 +311,8 @@ done
 # 8. A recorded session that meets the close dialog twice and answers it
 #    differently, Cancel and then, after more keys, Save: replayed headless
 #    and in the window, each question takes its recorded answer, and the
-#    replay ends with the session's status and round file.
+#    replay ends with the session's status and round file (in the working
+#    folder: --replay-here).
 new_folder recorded-answers
 if start_editor --record session.rec; then
   what="recorded close dialogs"
@@ -330,9 +331,9 @@ if start_editor --record session.rec; then
     new_folder "replayed-$how"
     cp "$scratch/recorded-answers/session.rec" .
     if [ "$how" = headless ]; then
-      ROUNDEDIT_VIDEO=headless timeout 10 "$binary" --replay session.rec </dev/null >/dev/null 2>replay.err
+      ROUNDEDIT_VIDEO=headless timeout 10 "$binary" --replay-here session.rec </dev/null >/dev/null 2>replay.err
       status=$?
-    elif start_editor --replay session.rec; then
+    elif start_editor --replay-here session.rec; then
       await_exit 30
     fi
     [ "$status" -eq "$recorded" ] || fail "$what, replayed $how: status $status, the session's $recorded"
