@@ -24,8 +24,15 @@ cmake --build "$native" -j "$jobs" --target pictures make_icon >/dev/null
 # emcc's optimizer needs Debian's acorn, which a node from elsewhere does not
 # look for on its own.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+# emcmake names the command it runs ("configure: cmake ...") on standard
+# error; only what cmake itself says goes on there.
+configure_errors=$(mktemp)
+trap 'rm -f "$configure_errors"' EXIT
+configured=0
 emcmake cmake -S . -B "$browser" -DCMAKE_BUILD_TYPE=Release -DROUNDEDIT_TESTS=OFF \
-  -DROUNDEDIT_BENCH=OFF "-DROUNDEDIT_PICTURES_DIR=$native/work" >/dev/null
+  -DROUNDEDIT_BENCH=OFF "-DROUNDEDIT_PICTURES_DIR=$native/work" >/dev/null 2>"$configure_errors" || configured=$?
+grep -v '^configure: ' "$configure_errors" >&2 || true
+[ "$configured" -eq 0 ] || exit "$configured"
 cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 
 # A site built before keeps none of its files: the worker caches them all.

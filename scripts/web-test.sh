@@ -3,8 +3,9 @@
 # installs the test's one npm package (npm ci, from tests/web's lock file),
 # and runs tests/web in headless Chromium against the native headless mode.
 # As root it installs the Debian packages it needs. Exits non-zero on failure,
-# and with 77 (skipped), one line giving npm's words, when the npm registry
-# cannot be reached at all (tests/web/fetch_package.sh).
+# and with 77 (skipped), one line giving npm's words and the way on, when the
+# npm registry cannot be reached at all (tests/web/fetch_package.sh): that is
+# found out first, before the minutes of the site's build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,10 +14,11 @@ native=$(realpath -m "${ROUNDEDIT_NATIVE_BUILD:-$root/build-web-native}")
 export ROUNDEDIT_NATIVE_BUILD=$native
 jobs=${JOBS:-$(nproc)}
 
+bash scripts/deps.sh web
+bash tests/web/fetch_package.sh
+
 scripts/web-build.sh "$site"
 cmake --build "$native" -j "$jobs" --target roundedit >/dev/null
-
-bash tests/web/fetch_package.sh
 
 export ROUNDEDIT_WEB_SITE=$site
 export ROUNDEDIT_NATIVE=$native/roundedit

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: the programs, the bundled
-# pictures, both man pages, the desktop entry and its icons (16 to 512 pixels,
+# pictures, both man pages (gzipped), the documents, the desktop entry and its icons (16 to 512 pixels,
 # on a transparent background) land there, and the
 # installed editor works from an empty folder on the installed pictures (the
 # same screen as the build's editor beside its pictures) and saves a round
@@ -28,8 +28,9 @@ if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; t
 fi
 
 installed=(bin/roundedit bin/roundtool share/roundedit/title share/roundedit/back.fnt
-  share/roundedit/item.fnt share/roundedit/tiled/roundedit.js share/man/man1/roundedit.1 share/man/man1/roundtool.1
-  share/applications/roundedit.desktop)
+  share/roundedit/item.fnt share/roundedit/tiled/roundedit.js share/man/man1/roundedit.1.gz
+  share/man/man1/roundtool.1.gz share/applications/roundedit.desktop share/doc/roundedit/README.md
+  share/doc/roundedit/copyright share/doc/roundedit/changelog.gz share/doc/roundedit/docs/guide.md)
 readonly icon_sizes=(16 24 32 48 64 128 256 512)
 for size in "${icon_sizes[@]}"; do
   installed+=("share/icons/hicolor/${size}x${size}/apps/roundedit.png")

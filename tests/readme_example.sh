@@ -27,12 +27,15 @@ fail() {
   echo "$*" >>"$scratch/failures"
 }
 
+# As a component, so that the install manifest the uninstall target reads
+# (install_manifest.txt, the user's last install) stays as it was.
 prefix=$scratch/prefix
-if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+if ! cmake --install "$build" --prefix "$prefix" --component Unspecified >"$scratch/install.log" 2>&1; then
   cat "$scratch/install.log"
   echo "FAIL: cmake --install"
   exit 1
 fi
+rm -f "$build/install_manifest_Unspecified.txt"
 
 # The shell blocks of one document, each ended by a record separator.
 blocks_of() {
@@ -171,6 +174,8 @@ try_block() {
   case "$document:$first" in
     "README.md:bash scripts/run.sh" | "CONTRIBUTING.md:bash scripts/test.sh")
       echo "not run here (the quick start; .ci/run runs the test command on a clean clone): $first" ;;
+    "README.md:su -c 'bash scripts/deps.sh test'")
+      echo "not run here (root; scripts/test.sh runs it first, script.setup_words checks its words): $first" ;;
     "README.md:bash scripts/build.sh editor")
       # The build is this test's own; the install runs above into a prefix
       # (--prefix DIR, as the comment offers), and script.install_prefix
