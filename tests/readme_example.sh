@@ -152,6 +152,16 @@ tiled_picture() {
   run_block "$1" "$2"
 }
 
+# The restore the guide gives, with the keys it names: the file menu, save,
+# Backspace over ".recovered", Enter, 1 to replace; then the quit.
+restored_round() {
+  make_round castle.1 8 30
+  make_round castle.1.recovered 1 20
+  printf '1\r2\r\b\b\b\b\b\b\b\b\b\b\r1\r0\r0\r0\r' >keys
+  ROUNDEDIT_VIDEO=headless run_block "$1" "$2"
+  cmp -s castle.1 castle.1.recovered || fail "$1: castle.1 is not the recovered round"
+}
+
 tiled_extension() {
   make_round round.1 9 25
   run_block "$1" "${2//\/usr\/share\/roundedit/$prefix/share/roundedit}"
@@ -187,6 +197,8 @@ try_block() {
       record_block=$block ;;  # replayed by the next block, in one folder
     "docs/guide.md:ROUNDEDIT_VIDEO=headless ROUNDEDIT_SCREEN=last.pbm roundedit --replay problem.rec")
       in_sandbox "$folder" recorded_session "$name" "$record_block"$'\n'"$block" ;;
+    "docs/guide.md:roundedit castle.1.recovered")
+      in_sandbox "$folder" restored_round "$name" "$block" ;;
     "docs/guide.md:bash scripts/web-build.sh site")
       echo "not run here (the browser stage of the test command, scripts/web-test.sh): $first" ;;
     "docs/guide.md:roundtool render round.1 -o round.png --scale 2" | "docs/guide.md:roundtool export round.1 -o round.tmj")
