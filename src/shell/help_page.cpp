@@ -38,7 +38,8 @@ constexpr std::string_view kCloseHint = "1, 2, Space: page; other keys close";
 
 // Page 1.
 constexpr int kMenuHeadingY = kTitleY + kLinePitch + kGroupGap;
-constexpr std::string_view kMenuHeading = "MENUS      on the top line: one digit, then Enter; or click or tap an answer";
+constexpr std::string_view kMenuHeading =
+    "MENUS      on the top line: one digit, then Enter; or click or tap an answer";
 constexpr int kMenuLinesY = kMenuHeadingY + kLinePitch;
 constexpr int kMenuAnswersX = kLeft + 44 * kCharWidth;
 
@@ -74,7 +75,8 @@ constexpr std::string_view kQuestionsHeading =
 
 // Page 2.
 constexpr int kTilesHeadingY = kMenuHeadingY;
-constexpr std::string_view kTilesHeading = "TILES      slot = code (slots 10 to 13 place nothing): name, what, rows";
+constexpr std::string_view kTilesHeading =
+    "TILES      slot = code (slots 10 to 13 place nothing): name, what, rows";
 constexpr int kTileRowsY = kTilesHeadingY + kLinePitch;
 constexpr int kTileRowPitch = kLinePitch;
 constexpr int kTilesPerColumn = 5;
@@ -84,7 +86,8 @@ constexpr int kTileNameChars = 6;
 constexpr int kTileEnglishChars = 20;
 
 constexpr int kItemsHeadingY = kTileRowsY + kTilesPerColumn * kTileRowPitch + kGroupGap;
-constexpr std::string_view kItemsHeading = "ITEMS      slot = code, placed on rows 1 to 6: names, what it is, questions";
+constexpr std::string_view kItemsHeading =
+    "ITEMS      slot = code, placed on rows 1 to 6: names, what it is, questions";
 constexpr int kItemRowsY = kItemsHeadingY + kLinePitch;
 constexpr int kItemTextPitch = 10;  // the four lines beside a glyph
 constexpr int kItemRowPitch = 4 * kItemTextPitch + kGroupGap;
@@ -126,7 +129,8 @@ constexpr bool page_texts_fit() {
   for (const std::string_view line : kEditorLines) {
     if (!fits(kLeft, line)) return false;
   }
-  for (const std::string_view line : {kMenuHeading, kFileNameLine, kQuestionsHeading, kTilesHeading, kItemsHeading}) {
+  for (const std::string_view line :
+       {kMenuHeading, kFileNameLine, kQuestionsHeading, kTilesHeading, kItemsHeading}) {
     if (!fits(kLeft, line)) return false;
   }
   for (const MenuLine& line : kMenuLines) {
