@@ -12,13 +12,8 @@ set -u
 
 build=$(dirname "$(realpath "$1")")
 pictures=$(realpath "$2")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=support/scratch.sh
+source "$(dirname "$0")/support/scratch.sh"
 
 prefix=$scratch/prefix
 if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
