@@ -51,20 +51,21 @@ for with_sudo in yes no; do
 done
 
 # A fake npm that fails as npm does where the registry cannot be had:
-# REASON is its request line, CODE its error code.
+# REASON is its request line, CODE its error code, and its lines start
+# with PREFIX (npm 9's "npm ERR!" unless told).
 fake_npm() {
-  local bin=$1 code=$2 reason=$3
+  local bin=$1 code=$2 reason=$3 prefix=${4:-npm ERR!}
   mkdir -p "$bin"
   cat >"$bin/npm" <<NPM
 #!/bin/sh
 [ "\$1" = ping ] && exit 1
 cat >&2 <<'SAID'
-npm ERR! code $code
-npm ERR! errno $code
-npm ERR! $reason
+$prefix code $code
+$prefix errno $code
+$prefix $reason
 
-npm ERR! A complete log of this run can be found in:
-npm ERR!     /root/.npm/_logs/debug-0.log
+$prefix A complete log of this run can be found in:
+$prefix     /root/.npm/_logs/debug-0.log
 SAID
 exit 1
 NPM
@@ -74,16 +75,17 @@ NPM
 skipped="roundedit: the browser test is SKIPPED: npm could not fetch playwright-core:"
 certificate="request to https://registry.npmjs.org/playwright-core failed, reason: unable to get local issuer certificate"
 refused="request to https://registry.npmjs.org/playwright-core failed, reason: connect ECONNREFUSED 127.0.0.1:443"
-# code | reason | NODE_EXTRA_CA_CERTS | the way on the line ends with
+# code | reason | NODE_EXTRA_CA_CERTS | the way on the line ends with | npm's line prefix
 cases=(
+  "SELF_SIGNED_CERT_IN_CHAIN|${certificate/unable to get local issuer certificate/self-signed certificate in certificate chain}||behind a proxy with a certificate authority of its own, run again with NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt (or the proxy's certificate file)|npm error"
   "UNABLE_TO_GET_ISSUER_CERT_LOCALLY|$certificate||behind a proxy with a certificate authority of its own, run again with NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt (or the proxy's certificate file)"
   "UNABLE_TO_GET_ISSUER_CERT_LOCALLY|$certificate|/etc/ssl/certs/ca-certificates.crt|NODE_EXTRA_CA_CERTS names /etc/ssl/certs/ca-certificates.crt: give it the file that holds the proxy's certificate authority"
   "ECONNREFUSED|$refused||run again once https://registry.npmjs.org/ can be reached (through a proxy: HTTPS_PROXY=URL)"
 )
 for case in "${cases[@]}"; do
-  IFS='|' read -r code reason extra way <<<"$case"
+  IFS='|' read -r code reason extra way prefix <<<"$case"
   npm_bin=$scratch/npm-$code-${extra:+set}
-  fake_npm "$npm_bin" "$code" "$reason"
+  fake_npm "$npm_bin" "$code" "$reason" "$prefix"
   said=$(PATH=$npm_bin:$PATH NODE_EXTRA_CA_CERTS=$extra bash "$top/tests/web/fetch_package.sh" 2>&1)
   status=$?
   expected="$skipped $reason; $way"

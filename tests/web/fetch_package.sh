@@ -3,18 +3,26 @@
 # beside this script). Exits 77 (skipped) when the registry cannot be reached
 # at all, with one line that gives npm's own words for what failed (a
 # refused connection, a name that does not resolve, a certificate that an
-# inspecting proxy signed) and the way on, so that a machine without the registry says so
-# instead of failing on someone else's network; 1 on any other failure.
+# inspecting proxy signed) and the way on, so that a machine without the
+# registry says so, within seconds, instead of failing on someone else's
+# network; 1 on any other failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 
-npm ci --no-audit --no-fund --loglevel=error >/dev/null 2>"$errors" && exit 0
-if npm ping >/dev/null 2>&1; then
+npm_ci() { npm ci --no-audit --no-fund --loglevel=error "$@" >/dev/null 2>"$errors"; }
+# npm retries a failed request for over a minute, also one it will never
+# get (a certificate it does not trust): whether the registry answers is
+# asked first, with one quick retry.
+quick=(--fetch-retries=1 --fetch-retry-mintimeout=1000 --fetch-retry-maxtimeout=2000 --fetch-timeout=20000)
+if npm ping "${quick[@]}" >/dev/null 2>&1; then
+  npm_ci && exit 0
   cat "$errors" >&2
   exit 1
 fi
+# No registry: the package may still be in npm's cache.
+npm_ci "${quick[@]}" && exit 0
 # What to do about it: a certificate npm does not trust is most often an
 # inspecting proxy's, whose authority node takes from NODE_EXTRA_CA_CERTS.
 way_on() {
@@ -31,8 +39,9 @@ way_on() {
 
 # npm's reason: the line that names the failed request, else its first
 # error line that is not a log pointer or a bare field.
-reason=$(grep -m1 -E '^npm ERR! .*(failed, reason:|reason:)' "$errors" ||
-  grep -m1 -vE '^npm ERR! *$|^npm ERR! (A complete log|[a-z]+ [^ ]+$)' "$errors" || true)
-reason=${reason#npm ERR! }
+# npm 9 starts its lines with "npm ERR!", npm 10 with "npm error".
+reason=$(grep -m1 -E '^npm (ERR!|error) .*(failed, reason:|reason:)' "$errors" ||
+  grep -m1 -vE '^npm (ERR!|error) *$|^npm (ERR!|error) (A complete log|[a-z]+ [^ ]+$)' "$errors" || true)
+reason=$(sed -E 's/^npm (ERR!|error) //' <<<"$reason")
 echo "roundedit: the browser test is SKIPPED: npm could not fetch playwright-core: ${reason:-npm said nothing}; $(way_on)" >&2
 exit 77
