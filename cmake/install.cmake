@@ -63,6 +63,10 @@ add_custom_target(uninstall
   VERBATIM)
 
 set(CPACK_GENERATOR DEB)
+# The package's own install as the one component there is, so that it
+# writes install_manifest_Unspecified.txt and leaves install_manifest.txt,
+# which the uninstall target reads, to the last `cmake --install`.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};roundedit;Unspecified;/")
 set(CPACK_PACKAGE_NAME roundedit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven level editor for a 2-D platform game")

@@ -102,7 +102,12 @@ else
   echo "note: tiled is missing, the installed extension is not tried"
 fi
 # The uninstall target takes back every file and the folders the install
-# made: here the whole prefix, which did not exist before.
+# made: here the whole prefix, which did not exist before; also when a
+# package was made since (cpack installs too, into a folder of its own).
+if command -v cpack >/dev/null; then
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
+    fail "cpack: $(tail -n 5 "$scratch/cpack.log")"
+fi
 if cmake --build "$build" --target uninstall >"$scratch/uninstall.log" 2>&1; then
   [ ! -e "$prefix" ] || fail "after the uninstall the prefix still holds: $(cd "$prefix" && find . | head -5)"
 else
