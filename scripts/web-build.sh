@@ -39,7 +39,10 @@ cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 if [ -f "$out/index.html" ]; then find "$out" -maxdepth 1 -type f -delete; fi
 mkdir -p "$out"
 cp web/*.css web/manifest.webmanifest "$out/"
-cp "$browser"/roundedit.wasm "$out/"
+# Binaryen's optimizer again, until a pass finds nothing more: after
+# emscripten's own pass it still takes out about a kilobyte, gzipped.
+wasm-opt -Oz --converge --enable-bulk-memory --enable-sign-ext --enable-mutable-globals \
+  "$browser"/roundedit.wasm -o "$out/roundedit.wasm"
 
 # Every script minified by Debian's terser: the first visit's download has a
 # budget. emscripten's glue has its own names shortened too (all but Module,
@@ -52,7 +55,7 @@ cp "$browser"/roundedit.wasm "$out/"
 minify() {
   local out=$1
   shift
-  NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress -o "$out"
+  NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress passes=3 -o "$out"
 }
 # Chromium compiles every function of a script that starts with this line
 # while it streams in, off the page's thread, rather than each at its first
@@ -61,8 +64,8 @@ compiled_on_load() {
   sed -i '1i //# allFunctionsCalledOnLoad' "$@"
 }
 minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
-page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/pointer.js
-            web/touch_pad.js web/round_link.js web/drop.js web/offline.js web/session.js
+page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/place.js web/pointer.js
+            web/touch_pad.js web/zoom_view.js web/round_link.js web/drop.js web/offline.js web/session.js
             web/page_up.js)
 minify "$out/page.js" "${page_parts[@]}" --mangle
 compiled_on_load "$out/roundedit.js" "$out/page.js"
