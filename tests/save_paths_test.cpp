@@ -672,6 +672,38 @@ TEST(SavePaths, NextSaveRemovesWhatAKilledSaveOfTheNameLeft) {
   EXPECT_LE(prefix.size() + 2, 36u);
 }
 
+// Every temporary name of the target held by a file this saver cannot take
+// over (locked here, as by live saves; in a shared sticky folder another
+// user's files are the same): the save goes around them in place, as in a
+// folder that takes no new file, quietly, keeping the round's inode. So
+// whether the temporary file was to be named at once or only before its
+// rename.
+TEST(SavePaths, EverySlotHeldSavesInPlace) {
+  const std::map<std::string, std::string> named_at_once{{"LD_PRELOAD", ROUNDEDIT_NO_TMPFILE_SHIM},
+                                                         {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  for (const auto& env : {std::map<std::string, std::string>{}, named_at_once}) {
+    SCOPED_TRACE(env.empty() ? "unnamed temporary file" : "named at once");
+    e2e::WorkDir dir;
+    dir.write("round.1", kOld);
+    const ino_t inode = stat_of(dir.file("round.1")).st_ino;
+    const std::string prefix = platform::posix_save::temp_prefix("round.1");
+    std::vector<int> held;
+    for (int slot = 0; slot < 16; ++slot) {
+      const std::string name = prefix + std::to_string(slot);
+      dir.write(name, kOld);
+      held.push_back(::open(dir.file(name).c_str(), O_RDONLY));
+      ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+    }
+    const e2e::Run run = save(dir, "round.1", true, env);
+    for (const int fd : held) ::close(fd);
+    EXPECT_TRUE(saved_quietly(run, true)) << message_on(run, 224) << run.error_text;
+    EXPECT_EQ(run.error_text, "roundedit: key script ended\n");
+    EXPECT_EQ(dir.read("round.1"), kNew);
+    EXPECT_EQ(stat_of(dir.file("round.1")).st_ino, inode);
+    EXPECT_EQ(dir.read(prefix + "15"), kOld);
+  }
+}
+
 // Six editors save one round as fast as they can on a disk without unnamed
 // temporary files, where each new file has its name from the start: no
 // save takes another's file for a stale one, so every save goes through
@@ -722,6 +754,37 @@ TEST(SavePaths, PlantedLinkInAStickyFolderIsNotFollowed) {
   EXPECT_EQ(message_on(run, 224), kOpenError);
   EXPECT_EQ(dir.read("victim"), kOld);
   EXPECT_TRUE(fs::is_symlink(dir.file("shared/round.1")));
+}
+
+// A save for a tool that must never write through a link it did not
+// choose (roundtool) replaces the link itself: a link to a file, or to a
+// name not there yet in another folder, gives way to the new file, and
+// what it led to stays as it was. A file with a second link is still
+// written in place, by the name looked at.
+TEST(SavePaths, ASaveThatReplacesLinksNeverWritesThroughOne) {
+  e2e::WorkDir dir;
+  fs::create_directory(dir.file("elsewhere"));
+  dir.write("elsewhere/held", kOld);
+  const std::unique_ptr<platform::FileSystem> files = platform::make_host_file_system();
+  files->set_links(platform::SaveLinks::kReplaced);
+  const auto save_new = [&] {
+    return files->save(dir.file("round.1"), [](platform::ByteSink& sink) { return sink.write(kNew); });
+  };
+  for (const std::string target : {"elsewhere/held", "elsewhere/new"}) {
+    SCOPED_TRACE(target);
+    fs::create_symlink(dir.file(target), dir.file("round.1"));
+    EXPECT_EQ(save_new(), platform::SaveResult::kSaved);
+    EXPECT_FALSE(fs::is_symlink(dir.file("round.1")));
+    EXPECT_EQ(dir.read("round.1"), kNew);
+    EXPECT_EQ(dir.read("elsewhere/held"), kOld);
+    EXPECT_FALSE(dir.exists("elsewhere/new"));
+    fs::remove(dir.file("round.1"));
+  }
+  dir.write("round.1", kOld);
+  fs::create_hard_link(dir.file("round.1"), dir.file("twin"));
+  EXPECT_EQ(save_new(), platform::SaveResult::kSaved);
+  EXPECT_EQ(dir.read("twin"), kNew);
+  for (const std::string& name : entries(dir.path())) EXPECT_FALSE(name.starts_with(".roundedit-")) << name;
 }
 
 // The save of round.1 (new.rnd loaded, the question answered) by the user

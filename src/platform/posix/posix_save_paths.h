@@ -42,16 +42,18 @@ bool owner_keepable(const struct stat& st);
 // system when `durability` is kDeferred). `existing` is the regular file
 // replaced, if any; a new name takes the mode and ACL the folder gives any
 // new file. nullopt when the old file's access could not be given after
-// all, or the target may not be renamed over (a bind-mounted file):
-// nothing is left behind then, and the save goes in place.
+// all, the target may not be renamed over (a bind-mounted file), or every
+// temporary name of the target is held by a file this saver may not take
+// over: nothing is left behind then, and the save goes in place.
 std::optional<SaveResult> replace(const Target& target, const struct stat* existing,
                                   const SaveContent& content, FaultSeam& seam,
                                   SaveDurability durability);
 
 // In place: the file opened through its name (links followed by the
-// kernel), its bytes reserved, written over its start and synced, then cut
-// to their length. A failure after the first byte written puts the old
-// bytes back.
-SaveResult overwrite_in_place(const Target& target, const SaveContent& content, FaultSeam& seam);
+// kernel unless `open_flags` holds O_NOFOLLOW; O_EXCL when it must be new),
+// its bytes reserved, written over its start and synced, then cut to their
+// length. A failure after the first byte written puts the old bytes back.
+SaveResult overwrite_in_place(const Target& target, const SaveContent& content, FaultSeam& seam,
+                              int open_flags = 0);
 
 }  // namespace platform::posix_save
