@@ -38,6 +38,9 @@ constexpr const char* kAnySizeHelp =
 
 struct Arguments {
   RenderOptions render;
+  SheetOptions sheet;
+  std::string sheet_scale = "1";
+  std::string order = "natural";
   ConvertOptions convert;
   std::string round;
   std::string other_round;
@@ -68,6 +71,7 @@ class CommandLine {
     app_.set_version_flag("--version", "roundtool " ROUNDTOOL_VERSION);
     app_.require_subcommand(1);
     add_render();
+    add_sheet();
     add_show();
     add_check();
     add_diff();
@@ -110,6 +114,34 @@ class CommandLine {
     render->add_flag("--any-size", args_.render.any_size, kAnySizeHelp);
     render->footer(kDoneStatus);
     render->callback([this] { status_ = run_render(args_.render); });
+  }
+
+  void add_sheet() {
+    CLI::App* sheet = app_.add_subcommand(
+        "sheet", "Draws many rounds in one PNG image, each as render --crop draws it, with its file name under it.");
+    sheet->add_option("ROUND", args_.sheet.rounds, "Round files")->required();
+    sheet->add_option("-o,--output", args_.sheet.output, "The PNG file, - for standard output")->required();
+    sheet->add_option("--columns", args_.sheet.columns, "Rounds a row (default: the grid closest to a square)")
+        ->check(CLI::Range(1, kMostSheetColumns));
+    sheet->add_option("--scale", args_.sheet_scale,
+                      "1 to 4 for whole-pixel enlargement, 1/2, 1/4 or 1/8 for a reduction in which "
+                      "mixed pixels are grey (default: 1)")
+        ->check([](const std::string& text) {
+          return parse_sheet_scale(text) ? std::string() : "not 1 to 4, 1/2, 1/4 or 1/8: " + text;
+        });
+    sheet->add_option("--order", args_.order, "natural (round.2 before round.10) or given (default: natural)")
+        ->check(CLI::IsMember({"natural", "given"}));
+    sheet->add_option("--assets", args_.sheet.assets,
+                      "Folder of back.fnt and item.fnt; a missing file is taken from the bundled "
+                      "artwork (default: the current folder)");
+    sheet->add_flag("--force", args_.sheet.force, kForceHelp);
+    sheet->add_flag("--any-size", args_.sheet.any_size, kAnySizeHelp);
+    sheet->footer(kDoneStatus);
+    sheet->callback([this] {
+      args_.sheet.scale = *parse_sheet_scale(args_.sheet_scale);
+      args_.sheet.order = args_.order == "given" ? SetOrder::kGiven : SetOrder::kNatural;
+      status_ = run_sheet(args_.sheet);
+    });
   }
 
   void add_show() {
