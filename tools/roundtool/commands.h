@@ -29,6 +29,9 @@ struct ConvertOptions {
   std::string assets = ".";  // export: the folder of back.fnt and item.fnt for the tileset pictures
   bool force = false;
   bool any_size = false;  // a batch reads files of any length as rounds
+  // A world (-o SET.world): its grid as the sheet's.
+  int columns = 0;
+  SetOrder order = SetOrder::kNatural;
 };
 
 int run_render(const RenderOptions& options);

@@ -64,6 +64,8 @@ int checked_standard_output(int status) {
   return kExitError;
 }
 
+SetOrder set_order(const std::string& order) { return order == "given" ? SetOrder::kGiven : SetOrder::kNatural; }
+
 // Runs the chosen subcommand when parsing ends; its status lands in `status`.
 class CommandLine {
  public:
@@ -139,7 +141,7 @@ class CommandLine {
     sheet->footer(kDoneStatus);
     sheet->callback([this] {
       args_.sheet.scale = *parse_sheet_scale(args_.sheet_scale);
-      args_.sheet.order = args_.order == "given" ? SetOrder::kGiven : SetOrder::kNatural;
+      args_.sheet.order = set_order(args_.order);
       status_ = run_sheet(args_.sheet);
     });
   }
@@ -176,7 +178,13 @@ class CommandLine {
     exporter->add_option("ROUND", args_.convert.inputs, "Round files")->required();
     exporter->add_option("-o,--output", args_.convert.output,
                          "The file for one round: .tmj or .tmx a map of Tiled, else JSON (default: JSON on "
-                         "standard output); a folder that receives NAME.tmj for each of several");
+                         "standard output); a folder that receives NAME.tmj for each of several; SET.world "
+                         "a Tiled world of them all, with NAME.tmj for each beside it");
+    exporter->add_option("--columns", args_.convert.columns,
+                         "A world's maps a row (default: as the sheet of the same rounds)")
+        ->check(CLI::Range(1, kMostSheetColumns));
+    exporter->add_option("--order", args_.order, "A world's maps natural (round.2 before round.10) or as given")
+        ->check(CLI::IsMember({"natural", "given"}));
     exporter->add_option("--format", args_.convert.format, "json, tmj or tmx, whatever the output's name")
         ->check(CLI::IsMember({"json", "tmj", "tmx"}));
     exporter->add_option("--assets", args_.convert.assets,
@@ -185,16 +193,21 @@ class CommandLine {
     exporter->add_flag("--force", args_.convert.force, kForceHelp);
     exporter->add_flag("--any-size", args_.convert.any_size, kAnySizeHelp);
     exporter->footer(footer(kDoneStatus, Cells::kNamed));
-    exporter->callback([this] { status_ = run_export(args_.convert); });
+    exporter->callback([this] {
+      args_.convert.order = set_order(args_.order);
+      status_ = run_export(args_.convert);
+    });
   }
 
   void add_import() {
     CLI::App* importer = app_.add_subcommand(
         "import", "Makes a round file from its JSON form or from a map of Tiled (.tmj, .tmx).");
-    importer->add_option("MAP", args_.convert.inputs, "JSON, .tmj or .tmx files, - for standard input")->required();
+    importer->add_option("MAP", args_.convert.inputs,
+                         "JSON, .tmj or .tmx files, - for standard input, or one Tiled world (.world)")
+        ->required();
     importer->add_option("-o,--output", args_.convert.output,
-                         "Round file to write; a folder that receives NAME for each of several "
-                         "(NAME.tmj gives NAME)")
+                         "Round file to write; a folder that receives NAME for each of several, or for each "
+                         "map of a world (NAME.tmj gives NAME)")
         ->required();
     importer->add_flag("--force", args_.convert.force, kForceHelp);
     importer->footer(footer(kDoneStatus, Cells::kNamed));
