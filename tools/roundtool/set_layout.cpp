@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "round_source.h"
+
 namespace roundtool {
 namespace {
 
@@ -56,6 +58,15 @@ std::vector<std::string> ordered(std::vector<std::string> rounds, SetOrder order
                      [](const std::string& a, const std::string& b) { return natural_less(a, b); });
   }
   return rounds;
+}
+
+std::vector<SetRound> read_set(const std::vector<std::string>& paths, bool any_size, SetOrder order,
+                               const char* what, int& status) {
+  std::vector<SetRound> read;
+  const std::vector<std::string> names = ordered(rounds_to_read(paths, any_size), order);
+  status = each_of(names, [&](const std::string& name) { read.push_back({name, read_round(name).cells}); });
+  if (read.empty()) throw ToolError(std::string("no round to ") + what);
+  return read;
 }
 
 int square_columns(std::size_t count, int slot_width, int slot_height) {

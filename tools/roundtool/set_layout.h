@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "round/round_file.h"
+
 namespace roundtool {
 
 // Whether `a` comes before `b` with runs of digits taken as numbers, so
@@ -17,6 +19,18 @@ bool natural_less(std::string_view a, std::string_view b);
 // The rounds in natural order, or as given.
 enum class SetOrder { kNatural, kGiven };
 std::vector<std::string> ordered(std::vector<std::string> rounds, SetOrder order);
+
+// A round of a set, read.
+struct SetRound {
+  std::string name;
+  rounds::RoundData cells;
+};
+
+// The rounds that read, of the names a batch reads (rounds_to_read), in
+// `order`; each that does not is told on one line and `status` is then
+// kExitError. Throws ToolError "no round to WHAT" when none reads.
+std::vector<SetRound> read_set(const std::vector<std::string>& paths, bool any_size, SetOrder order,
+                               const char* what, int& status);
 
 // The number of columns whose grid of `count` slots, each `slot_width` x
 // `slot_height` with its share of the space between them, is the closest

@@ -20,7 +20,6 @@
 #include "png_image.h"
 #include "progress.h"
 #include "round_picture.h"
-#include "round_source.h"
 #include "set_layout.h"
 #include "sheet.h"
 #include "tool_error.h"
@@ -35,20 +34,6 @@ constexpr std::uint8_t kBlack = 0;
 constexpr std::uint8_t kGutter = 96;
 // libpng's own bound on a picture's side.
 constexpr long long kMostPixelsASide = 1000000;
-
-struct Slot {
-  std::string name;
-  rounds::RoundData cells;
-};
-
-// The rounds that read, in order; each that does not told on one line.
-std::vector<Slot> readable_rounds(const SheetOptions& options, int& status) {
-  std::vector<Slot> slots;
-  const std::vector<std::string> names = ordered(rounds_to_read(options.rounds, options.any_size), options.order);
-  status = each_of(names, [&](const std::string& name) { slots.push_back({name, read_round(name).cells}); });
-  if (slots.empty()) throw ToolError("no round to draw");
-  return slots;
-}
 
 // The name as the font draws it, its middle given up for a '~' when it is
 // wider than the picture.
@@ -99,7 +84,7 @@ void picture_row(const BitImage& cells, const SheetScale& scale, int y, std::uin
 
 class SheetPainter {
  public:
-  SheetPainter(const std::vector<Slot>& slots, const SheetGeometry& geometry)
+  SheetPainter(const std::vector<SetRound>& slots, const SheetGeometry& geometry)
       : slots_(slots), geometry_(geometry), row_(static_cast<std::size_t>(geometry.width())) {}
 
   bool paint(GreyPngStream& png, ProgressBar& progress) {
@@ -147,7 +132,7 @@ class SheetPainter {
     return true;
   }
 
-  const std::vector<Slot>& slots_;
+  const std::vector<SetRound>& slots_;
   const SheetGeometry& geometry_;
   std::vector<std::uint8_t> row_;
   std::vector<BitImage> pictures_;
@@ -198,7 +183,7 @@ int run_sheet(const SheetOptions& options) {
   rules.check(options.output);
   load_glyph_tables(options.assets);
   int status = kExitOk;
-  const std::vector<Slot> slots = readable_rounds(options, status);
+  const std::vector<SetRound> slots = read_set(options.rounds, options.any_size, options.order, "draw", status);
   const SheetGeometry geometry = geometry_for(options, slots.size());
   ProgressBar progress(slots.size());
   SheetPainter painter(slots, geometry);

@@ -9,7 +9,6 @@
 
 #include "convert_shared.h"
 #include "platform/files/quoted_name.h"
-#include "round_source.h"
 #include "set_layout.h"
 #include "sheet.h"
 #include "tiled_map.h"
@@ -30,19 +29,6 @@ constexpr SizeLimit kWorldLimit{kWorldBytes, "a world"};
 
 fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
-struct ReadRound {
-  std::string name;
-  rounds::RoundData cells;
-};
-
-std::vector<ReadRound> rounds_of(const ConvertOptions& options, int& status) {
-  std::vector<ReadRound> read;
-  const std::vector<std::string> names = ordered(rounds_to_read(options.inputs, options.any_size), options.order);
-  status = each_of(names, [&](const std::string& name) { read.push_back({name, read_round(name).cells}); });
-  if (read.empty()) throw ToolError("no round to export");
-  return read;
-}
-
 // The sheet's columns at its first scale, so that the world and the sheet
 // of the same rounds show the same grid.
 int world_columns(const ConvertOptions& options, std::size_t count) {
@@ -51,10 +37,10 @@ int world_columns(const ConvertOptions& options, std::size_t count) {
   return square_columns(count, sheet.picture_width() + kSheetGap, sheet.slot_height() + kSheetGap);
 }
 
-std::vector<BatchJob> map_jobs(const fs::path& folder, const std::vector<ReadRound>& read,
+std::vector<BatchJob> map_jobs(const fs::path& folder, const std::vector<SetRound>& read,
                                const OutputRules& rules) {
   std::vector<std::string> names;
-  for (const ReadRound& round : read) names.push_back(round.name);
+  for (const SetRound& round : read) names.push_back(round.name);
   const BatchNaming naming{folder.string(), names.size(), {},
                            [](const std::string& round) { return fs::path(fs::path(round).filename().string() + ".tmj"); },
                            "exported to", true};
@@ -120,7 +106,7 @@ int run_export_world(const ConvertOptions& options) {
   const fs::path world = options.output;
   rules.check(world);
   int status = kExitOk;
-  const std::vector<ReadRound> read = rounds_of(options, status);
+  const std::vector<SetRound> read = read_set(options.inputs, options.any_size, options.order, "export", status);
   const fs::path folder = folder_of(world);
   const std::vector<BatchJob> maps = map_jobs(folder, read, rules);
   const std::vector<SharedPicture> pictures = tileset_pictures_for(folder, options.assets);
