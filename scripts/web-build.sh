@@ -31,11 +31,16 @@ cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 # A site built before keeps none of its files: the worker caches them all.
 if [ -f "$out/index.html" ]; then find "$out" -maxdepth 1 -type f -delete; fi
 mkdir -p "$out"
-cp web/*.css web/manifest.webmanifest "$out/"
+cp web/manifest.webmanifest "$out/"
+# The style sheets without their comments and indentation.
+for sheet in web/*.css; do
+  perl -0pe 's{/\*.*?\*/}{}gs; s/\s*\n\s*/\n/g; s/^\n//' "$sheet" >"$out/${sheet#web/}"
+done
 cp "$browser"/roundedit.wasm "$out/"
 
 # Every script minified by Debian's terser: the first visit's download has a
-# budget. emscripten's glue has its own names shortened too (all but Module,
+# budget (three passes find what each before them made possible: about 150
+# bytes gzipped). emscripten's glue has its own names shortened too (all but Module,
 # which the page defines); those of the page's scripts are shared between
 # them and stay. The scripts page.js needs before it, page.js and the parts
 # built on it are one script, in this order; any other script stands alone,
@@ -45,7 +50,7 @@ cp "$browser"/roundedit.wasm "$out/"
 minify() {
   local out=$1
   shift
-  NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress -o "$out"
+  NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress passes=3 -o "$out"
 }
 # Chromium compiles every function of a script that starts with this line
 # while it streams in, off the page's thread, rather than each at its first
@@ -55,7 +60,7 @@ compiled_on_load() {
 }
 minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
 page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/pointer.js
-            web/touch_pad.js web/round_link.js web/drop.js web/offline.js web/session.js
+            web/touch_pad.js web/round_link.js web/drop.js web/thumbnails.js web/offline.js web/session.js
             web/page_up.js)
 minify "$out/page.js" "${page_parts[@]}" --mangle
 compiled_on_load "$out/roundedit.js" "$out/page.js"

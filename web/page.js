@@ -434,12 +434,16 @@
       name: entry.name, contents: FS().readFile(workPath(entry.name)),
       time_ms: entry.stat.mtime.getTime(),
     }));
+    download(window.roundeditZip.archive(files), 'roundedit-rounds.zip');
+    backToEditor(event);
+  }
+
+  function download(blob, name) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(window.roundeditZip.archive(files));
-    link.download = 'roundedit-rounds.zip';
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-    backToEditor(event);
   }
   document.getElementById('download-all').addEventListener('click', downloadAll);
 
@@ -695,13 +699,15 @@
   });
 
   // What the page's other scripts (pointer.js, touch_pad.js, round_link.js,
-  // drop.js) build on. `beforeStart` holds functions run once the folder is
-  // read, before the program starts; the start waits for their promises.
+  // drop.js, thumbnails.js) build on. `beforeStart` holds functions run once
+  // the folder is read, before the program starts; the start waits for their
+  // promises.
   const pageParts = window.roundeditPage = {
     canvas,
     setStatus,
     putUploads,
     uploadName,
+    download,
     keepFile,
     keyCodes,
     beforeStart: [],

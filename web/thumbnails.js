@@ -1,0 +1,104 @@
+// The folder's rounds as pictures: each round file beside its name, drawn
+// by the program's own round view (roundedit_round_picture), its cells'
+// area at a quarter, each pixel the mean grey of its 4 x 4 (as `roundtool
+// sheet --scale 1/4` draws it). A picture is drawn once it scrolls into
+// view and again when its file changes, in this tab or another (the list
+// is made anew then). A click loads the round when the main menu waits.
+'use strict';
+
+(function () {
+  const page = window.roundeditPage;
+  const list = document.getElementById('rounds');
+  const kRoundBytes = 931;
+  const kLeft = 16;
+  const kTop = 18;
+  const kWidth = 152;
+  const kHeight = 90;
+  let bytesAt = 0;
+
+  // The cells' area (16, 18)-(623, 377) of the program's picture, reduced.
+  function reduced(bytes) {
+    bytesAt ||= Module._malloc(kRoundBytes);
+    Module.HEAPU8.set(bytes, bytesAt);
+    const bits = Module.HEAPU8.subarray(Module._roundedit_round_picture(bytesAt, kRoundBytes));
+    const image = new ImageData(kWidth, kHeight);
+    const pixels = new Uint32Array(image.data.buffer);
+    for (let i = 0; i < kWidth * kHeight; ++i) {
+      let white = 0;
+      for (let k = 0; k < 16; ++k) {
+        const x = kLeft + i % kWidth * 4 + k % 4;
+        white += bits[(kTop + (i / kWidth | 0) * 4 + (k >> 2)) * 80 + (x >> 3)] >> (7 - x % 8) & 1;
+      }
+      // Opaque grey, little-endian RGBA.
+      pixels[i] = 0xff000000 | ((255 * white + 8) >> 4) * 0x10101;
+    }
+    return image;
+  }
+
+  const pictureOf = (name) => reduced(Module.FS.readFile(window.roundeditStore.folder + '/' + name));
+
+  const shown = new IntersectionObserver((entries) => entries.forEach((entry) => {
+    if (!entry.isIntersecting) return;
+    shown.unobserve(entry.target);
+    entry.target.getContext('2d').putImageData(pictureOf(entry.target.textContent), 0, 0);
+  }));
+
+  // From the main menu, the file menu's load with the name typed over the
+  // one it offers, and back: the keys a user would type.
+  // The keys go back to the editor either way: the way to the main menu is
+  // typed there.
+  function load(name) {
+    page.canvas.focus();
+    if (!Module._roundedit_main_menu_waits() || Module._roundedit_has_unsaved_changes()) {
+      page.setStatus('Load ' + name + ' at the main menu (0, Enter), with the round saved.');
+      return;
+    }
+    for (const key of '1\r1\r' + '\b'.repeat(20) + name + '\r0\r') page.sendKey(key.charCodeAt(0));
+  }
+
+  function addPicture(item) {
+    const link = item.querySelector('a');
+    if (!link || !item.textContent.includes('(' + kRoundBytes + ' bytes)')) return;
+    const button = document.createElement('button');
+    const canvas = document.createElement('canvas');
+    canvas.width = kWidth;
+    canvas.height = kHeight;
+    // The name is the picture's text for whoever does not see it.
+    canvas.textContent = link.download;
+    button.append(canvas);
+    button.addEventListener('click', () => load(link.download));
+    // After the remove button, which stays the item's first; page.css shows
+    // the picture first.
+    button.className = 'picture';
+    item.append(button);
+    shown.observe(canvas);
+  }
+
+  new MutationObserver(() => {
+    shown.disconnect();
+    list.querySelectorAll('li').forEach(addPicture);
+  }).observe(list, { childList: true });
+
+  // The folder's pictures with their names in one PNG, in the list's order.
+  const sheet = document.createElement('button');
+  sheet.textContent = 'sheet';
+  sheet.addEventListener('click', () => {
+    const names = Array.from(list.querySelectorAll('canvas'), (canvas) => canvas.textContent);
+    const columns = Math.ceil(Math.sqrt(names.length)) || 1;
+    const whole = document.createElement('canvas');
+    whole.width = columns * (kWidth + 8);
+    whole.height = Math.ceil(names.length / columns) * (kHeight + 20) || 1;
+    const context = whole.getContext('2d');
+    context.fillRect(0, 0, whole.width, whole.height);
+    context.fillStyle = '#fff';
+    context.font = '10px monospace';
+    names.forEach((name, i) => {
+      const x = i % columns * (kWidth + 8);
+      const y = (i / columns | 0) * (kHeight + 20);
+      context.putImageData(pictureOf(name), x, y);
+      context.fillText(name, x, y + kHeight + 12);
+    });
+    whole.toBlob((blob) => page.download(blob, 'roundedit-sheet.png'));
+  });
+  document.getElementById('download-all').after(' ', sheet);
+})();
