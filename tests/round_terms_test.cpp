@@ -1,4 +1,4 @@
-// The round's terms: lookups of codes outside the tables, and the README's
+// The round's terms: lookups of codes outside the tables, and the user's guide's
 // table of tiles and items, which must say what the terms say.
 #include <gtest/gtest.h>
 
@@ -79,14 +79,14 @@ std::string item_table() {
   return table;
 }
 
-TEST(RoundTerms, ReadmeTablesSayWhatTheTermsSay) {
-  std::ifstream file(std::filesystem::path(ROUNDEDIT_SOURCE_DIR) / "README.md");
-  ASSERT_TRUE(file) << "README.md";
-  std::stringstream readme;
-  readme << file.rdbuf();
-  const std::string text = readme.str();
-  EXPECT_NE(text.find(tile_table()), std::string::npos) << "README should hold:\n" << tile_table();
-  EXPECT_NE(text.find(item_table()), std::string::npos) << "README should hold:\n" << item_table();
+TEST(RoundTerms, GuideTablesSayWhatTheTermsSay) {
+  std::ifstream file(std::filesystem::path(ROUNDEDIT_SOURCE_DIR) / "docs" / "guide.md");
+  ASSERT_TRUE(file) << "docs/guide.md";
+  std::stringstream guide;
+  guide << file.rdbuf();
+  const std::string text = guide.str();
+  EXPECT_NE(text.find(tile_table()), std::string::npos) << "the guide should hold:\n" << tile_table();
+  EXPECT_NE(text.find(item_table()), std::string::npos) << "the guide should hold:\n" << item_table();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Every way the program ends, as its exit status: the command line's help,
-// the README and the man page list the same.
+// the user's guide and the man page list the same.
 #pragma once
 
 namespace shell {
