@@ -177,6 +177,23 @@ TEST(RoundtoolSheet, DefaultGridIsTheClosestToASquareAndGivenOrderIsKept) {
   EXPECT_FALSE(region_equals(given, slot_at(0, 10, 76, 45), r0));
 }
 
+// --assets gives the glyphs as it gives render's; the bundled artwork
+// stands in for a file the folder does not have.
+TEST(RoundtoolSheet, AssetsFolderAsRender) {
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  const WorkDir art;
+  dir.write("r", e2e::random_round_bytes(41));
+  for (const std::string& assets : {art.path().string(), std::string(".")}) {
+    SCOPED_TRACE(assets);
+    ASSERT_EQ(run_tool(dir.path(), {"sheet", "r", "--assets", assets, "-o", "s.png", "--force"}).status, 0);
+    ASSERT_EQ(run_tool(dir.path(), {"render", "--crop", "r", "--assets", assets, "-o", "r.png", "--force"}).status, 0);
+    EXPECT_TRUE(region_equals(*read_png(dir.file("s.png")), {kGap, kGap}, *read_png(dir.file("r.png"))));
+  }
+  const ToolRun with_test_art = run_tool(dir.path(), {"sheet", "r", "--assets", art.path().string(), "-o", "-"});
+  const ToolRun with_bundled_art = run_tool(dir.path(), {"sheet", "r", "-o", "-"});
+  EXPECT_NE(with_test_art.out, with_bundled_art.out);
+}
+
 // A name wider than its picture keeps its beginning and end.
 TEST(RoundtoolSheet, ALongNameGivesUpItsMiddle) {
   const WorkDir dir;

@@ -170,6 +170,7 @@ GreyPngStream::GreyPngStream(int width, int height, Sink sink) : png_(std::make_
   // zeros for zlib.
   png_set_filter(png_->write, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_compression_level(png_->write, Z_BEST_SPEED);
+  png_set_compression_strategy(png_->write, Z_RLE);
   png_write_info(png_->write, png_->info);
 }
 

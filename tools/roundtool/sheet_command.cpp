@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -63,21 +64,43 @@ void label_row(const std::string& text, int width_px, int glyph_row, std::uint8_
   }
 }
 
+// Each byte of a one-bit row as its eight grey pixels.
+using ByteAsPixels = std::array<std::uint8_t, 8>;
+constexpr std::array<ByteAsPixels, 256> byte_pixels() {
+  std::array<ByteAsPixels, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int x = 0; x < 8; ++x) table[byte][x] = (byte >> (7 - x)) & 1 ? kWhite : kBlack;
+  }
+  return table;
+}
+constexpr std::array<ByteAsPixels, 256> kBytePixels = byte_pixels();
+
+// White pixels of `row` from column x * down on, `down` of them (down
+// divides 8, so they lie in one byte).
+int white_in(const std::uint8_t* row, int x, int down) {
+  const int first = x * down;
+  const int bits = (row[first / 8] >> (8 - down - first % 8)) & ((1 << down) - 1);
+  return std::popcount(static_cast<unsigned>(bits));
+}
+
 // One row of a round's scaled picture: each pixel whole, or the mean of a
 // down x down box of the one-bit picture rounded to the nearest grey.
 void picture_row(const BitImage& cells, const SheetScale& scale, int y, std::uint8_t* out) {
   const int width = scale.of(cells.width);
+  if (scale.up == 1 && scale.down == 1) {
+    const std::uint8_t* bits = cells.row(y);
+    for (int i = 0; i < cells.row_bytes(); ++i) std::copy_n(kBytePixels[bits[i]].data(), 8, out + 8 * i);
+    return;
+  }
   if (scale.down == 1) {
-    const int from_y = y / scale.up;
-    for (int x = 0; x < width; ++x) out[x] = cells.pixel(x / scale.up, from_y) ? kWhite : kBlack;
+    const std::uint8_t* bits = cells.row(y / scale.up);
+    for (int x = 0; x < width; ++x) out[x] = kBytePixels[bits[x / scale.up / 8]][x / scale.up % 8];
     return;
   }
   const int box = scale.down * scale.down;
   for (int x = 0; x < width; ++x) {
     int white = 0;
-    for (int dy = 0; dy < scale.down; ++dy) {
-      for (int dx = 0; dx < scale.down; ++dx) white += cells.pixel(x * scale.down + dx, y * scale.down + dy);
-    }
+    for (int dy = 0; dy < scale.down; ++dy) white += white_in(cells.row(y * scale.down + dy), x, scale.down);
     out[x] = static_cast<std::uint8_t>((kWhite * white + box / 2) / box);
   }
 }
