@@ -17,10 +17,13 @@
   let bytesAt = 0;
 
   // The cells' area (16, 18)-(623, 377) of the program's picture, reduced.
-  function reduced(bytes) {
+  // A file changed by another tab since the list was made may be of any
+  // length: the load reads its first 931 bytes at most.
+  function reduced(file) {
+    const bytes = file.subarray(0, kRoundBytes);
     bytesAt ||= Module._malloc(kRoundBytes);
     Module.HEAPU8.set(bytes, bytesAt);
-    const bits = Module.HEAPU8.subarray(Module._roundedit_round_picture(bytesAt, kRoundBytes));
+    const bits = Module.HEAPU8.subarray(Module._roundedit_round_picture(bytesAt, bytes.length));
     const image = new ImageData(kWidth, kHeight);
     const pixels = new Uint32Array(image.data.buffer);
     for (let i = 0; i < kWidth * kHeight; ++i) {
