@@ -13,7 +13,7 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev valgrind xvfb xdotool x11-utils
   x11-xserver-utils imagemagick openbox desktop-file-utils strace tiled acl)
 # The browser build (scripts/web-build.sh) and its test in headless Chromium.
-web_packages=(emscripten chromium python3 terser)
+web_packages=(emscripten binaryen chromium python3 terser)
 # A Node.js of the machine's own (with its npm) counts as well as Debian's.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   web_packages+=(nodejs npm)

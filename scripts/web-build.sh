@@ -36,11 +36,13 @@ cp web/manifest.webmanifest "$out/"
 for sheet in web/*.css; do
   perl -0pe 's{/\*.*?\*/}{}gs; s/\s*\n\s*/\n/g; s/^\n//' "$sheet" >"$out/${sheet#web/}"
 done
-cp "$browser"/roundedit.wasm "$out/"
+# Binaryen's optimizer again, until a pass finds nothing more: after
+# emscripten's own pass it still takes out about a kilobyte, gzipped.
+wasm-opt -Oz --converge --enable-bulk-memory --enable-sign-ext --enable-mutable-globals \
+  "$browser"/roundedit.wasm -o "$out/roundedit.wasm"
 
 # Every script minified by Debian's terser: the first visit's download has a
-# budget (three passes find what each before them made possible: about 150
-# bytes gzipped). emscripten's glue has its own names shortened too (all but Module,
+# budget. emscripten's glue has its own names shortened too (all but Module,
 # which the page defines); those of the page's scripts are shared between
 # them and stay. The scripts page.js needs before it, page.js and the parts
 # built on it are one script, in this order; any other script stands alone,
@@ -59,8 +61,9 @@ compiled_on_load() {
   sed -i '1i //# allFunctionsCalledOnLoad' "$@"
 }
 minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
-page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/pointer.js
-            web/touch_pad.js web/round_link.js web/drop.js web/thumbnails.js web/offline.js web/session.js
+page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/place.js web/pointer.js
+            web/touch_pad.js web/zoom_view.js web/round_link.js web/drop.js web/thumbnails.js
+            web/offline.js web/session.js
             web/page_up.js)
 minify "$out/page.js" "${page_parts[@]}" --mangle
 compiled_on_load "$out/roundedit.js" "$out/page.js"

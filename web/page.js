@@ -31,8 +31,11 @@
   // What the file list keeps at least below the canvas in a short window:
   // the status line and the upload control.
   const kLeastFilesHeight_px = 64;
+  // The file list's width where it stands beside the screen (page.css).
+  const kFilesBeside_px = 320;
   // Past this, a start that has not come says so (it may still come).
   const kSlowStart_ms = 10000;
+  const kRoundFileBytes = 931;
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -75,6 +78,7 @@
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const files = document.getElementById('files');
+    document.body.classList.remove('beside');
     // The touch pad (touch_pad.js) takes its room below or beside the screen.
     const pad = window.roundeditPage && window.roundeditPage.padRoom
       ? window.roundeditPage.padRoom() : { width: 0, height: 0 };
@@ -85,6 +89,12 @@
                                                    height_px * ratio / kScreenHeight);
     const ring = 2 * kRing_px;
     let scale = Math.floor(fits(width - ring, height - ring - filesHeight));
+    // A wide, short window: the list beside the screen, which then stays whole
+    // at one device pixel a pixel or more, and the list needs no scrolling.
+    const besideScale = Math.floor(fits(width - ring - kFilesBeside_px, height - ring));
+    const beside = scale < 1 && besideScale >= 1 && !pad.width && !pad.height;
+    document.body.classList.toggle('beside', beside);
+    if (beside) scale = besideScale;
     // Where room is short the ring may be cut off, the screen never.
     if (scale < 1) scale = Math.min(1, fits(width, height - Math.min(filesHeight, kLeastFilesHeight_px)));
     // A phone: whole device pixels would leave much of its width unused.
@@ -120,6 +130,7 @@
 
   function present(...picture) {
     window.roundeditEarly.draw(...picture);
+    if (pageParts.onPresent) pageParts.onPresent(...picture);
     probe.presents++;
     probe.lastPresentTime_ms = performance.now();
     probe.firstPresentTime_ms ||= probe.lastPresentTime_ms;
@@ -178,6 +189,7 @@
     });
     forgetBundledLinks();
     keepUnsavedRound();
+    if (running && pageParts.onWait) pageParts.onWait();
     if (keys.queue.length) return Promise.resolve(keys.queue.shift());
     return new Promise((resolve) => {
       keys.waiter = resolve;
@@ -202,6 +214,18 @@
     pushKey(codes);
   });
   canvas.addEventListener('pointerdown', () => canvas.focus());
+  // Tab past the last control comes round to the canvas (and Shift+Tab
+  // past the canvas to the last control), never to the page's body, where
+  // nothing shows the focus.
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return;
+    const stops = [canvas, ...document.querySelectorAll('#files :is(a[href], button, input)')]
+      .filter((stop) => stop.getClientRects().length);
+    const [from, to] = event.shiftKey ? [stops[0], stops.at(-1)] : [stops.at(-1), stops[0]];
+    if (document.activeElement !== from) return;
+    event.preventDefault();
+    to.focus();
+  });
   // A link or button clicked with the mouse hands the keys back to the
   // editor; one reached with Tab keeps the focus for the next Tab.
   function backToEditor(event) { if (event.detail > 0) canvas.focus(); }
@@ -297,8 +321,12 @@
 
   function workPath(name) { return kWorkFolder + '/' + name; }
 
+  // Not a save's file under its temporary name (browser_file_system.cpp),
+  // which the store may still be taking.
+  const isSaving = (name) => name.startsWith('.') && name.endsWith('.saving');
+
   function folderEntries() {
-    return FS().readdir(kWorkFolder).filter((name) => name !== '.' && name !== '..')
+    return FS().readdir(kWorkFolder).filter((name) => name !== '.' && name !== '..' && !isSaving(name))
       .map((name) => ({ name, stat: FS().lstat(workPath(name)) }))
       .filter((entry) => FS().isFile(entry.stat.mode))
       .sort((a, b) => a.name.localeCompare(b.name, undefined, { numeric: true }));
@@ -331,31 +359,44 @@
     waiters.forEach((resolve) => resolve());
   }
 
+  // Resolves to whether the store took the write.
   function storeWrite(name, writing) {
     writes.pending++;
-    return writing.then(() => writes.failed.delete(name), (error) => {
+    return writing.then(() => {
+      writes.failed.delete(name);
+      return true;
+    }, (error) => {
       writes.failed.add(name);
-      setStatus('Could not keep ' + name + ' in this browser: ' + error);
+      setStatus('Could not keep ' + name + ' in this browser (' + ((error && error.name) || error) +
+                '). Free some of its space: remove files here, or other sites\' data.');
+      return false;
     }).finally(() => {
       writes.pending--;
       settleWrites();
     });
   }
 
-  function keepFile(name) {
-    const stat = FS().stat(workPath(name));
-    return storeWrite(name, folderStore.put(name, FS().readFile(workPath(name)), stat.mode,
-                                            stat.mtime.getTime()));
+  // The folder's file `name`, from `path` where it is not in place yet.
+  function keepFile(name, path = workPath(name)) {
+    const stat = FS().stat(path);
+    return storeWrite(name, folderStore.put(name, FS().readFile(path), stat.mode, stat.mtime.getTime()));
   }
 
   function forgetFile(name) { return storeWrite(name, folderStore.remove(name)); }
 
-  // After every save of the program (src/platform/browser/browser_file_system.cpp),
-  // which goes on once the store has the round.
-  async function saved(path) {
+  // At every save of the program (src/platform/browser/browser_file_system.cpp),
+  // with its file still under the temporary name: whether the store took
+  // it. A save the store refused is none; the program says so on its
+  // screen, and the round stays unsaved (its copy in recovery.js too).
+  async function saved(temp, path) {
     const name = folderName(path);
-    if (name) await keepFile(name);
-    listRounds();
+    if (name && !await keepFile(name, temp)) {
+      sayWithDownload(statusLine.textContent + ' The round is not saved: download it, or save ' +
+                      'it again once there is room.');
+      return false;
+    }
+    setTimeout(listRounds);  // once the program has put the file in place
+    return true;
   }
 
   // The folder takes a file as the store has it (none: it is removed),
@@ -428,6 +469,14 @@
     fitSoon();
   }
 
+  function download(bytes, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
   // Every file of the folder in one zip archive, for a backup.
   function downloadAll(event) {
     const files = folderEntries().map((entry) => ({
@@ -438,13 +487,17 @@
     backToEditor(event);
   }
 
-  function download(blob, name) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  // The round in the editor as it stands, saved or not.
+  function roundInEditor() {
+    const at = Module._roundedit_round_bytes();
+    return { name: Module.UTF8ToString(Module._roundedit_round_name()),
+             bytes: Module.HEAPU8.slice(at, at + kRoundFileBytes) };
   }
+  function downloadRound() {
+    const { name, bytes } = roundInEditor();
+    download(bytes, name.split('/').pop());
+  }
+  const sayWithDownload = (text) => setStatusWithAction(text, 'download', downloadRound);
   document.getElementById('download-all').addEventListener('click', downloadAll);
 
   // A status line with a button after its text.
@@ -505,28 +558,44 @@
     return kTypableName.test(base) ? base : null;
   }
 
+  // Names in a line of the status: up to ten, a count past that.
+  const namesSaid = (names) => (names.length > 10 ? names.length + ' files' : names.join(', '));
+  const quoted = (name) => '"' + name + '"';
+
   async function putUploads(files) {
     forgetBundledLinks();  // an upload must replace a link, not write through it
     const put = [];
     const refused = [];
     const badNames = [];
+    const renamed = [];
+    const unread = [];  // a folder, or a file gone since it was chosen
     for (const file of files) {
       const name = uploadName(file.name);
       if (!name || file.size > kLargestUpload_bytes) {
         (name ? refused : badNames).push(file.name);
         continue;
       }
-      FS().writeFile(workPath(name), new Uint8Array(await file.arrayBuffer()));
+      let bytes;
+      try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+      } catch (error) {
+        unread.push(quoted(file.name));
+        continue;
+      }
+      FS().writeFile(workPath(name), bytes);
       keepFile(name);
       put.push(name);
+      if (name !== file.name) renamed.push(quoted(file.name) + ' as ' + name);
     }
     const pictures = put.filter((name) => kPictureNames.includes(name));
-    setStatus('Put into the editor\'s folder: ' + (put.join(', ') || 'nothing') +
+    const said = (text, names) => (names.length ? ' ' + text + ': ' + namesSaid(names) + '.' : '');
+    setStatus('Put into the editor\'s folder: ' + (namesSaid(put) || 'nothing') +
               (pictures.length ? '. Reload the page to draw with the new pictures.' : '.') +
-              (badNames.length ? ' Not taken, as the load command could not type the name (at ' +
-                                 'most ' + kLongestName + ' characters of plain ASCII, no spaces): ' +
-                                 badNames.join(', ') + '.' : '') +
-              (refused.length ? ' Not taken (larger than 1 MiB): ' + refused.join(', ') + '.' : ''));
+              said('Renamed', renamed) +
+              said('Not taken, as the load command could not type the name (at most ' +
+                   kLongestName + ' characters of plain ASCII, no spaces)', badNames) +
+              said('Not taken (larger than 1 MiB)', refused) +
+              said('Not taken (a folder, or not readable)', unread));
     listRounds();
     upload.value = '';
     canvas.focus();
@@ -578,8 +647,8 @@
   function startInWorkFolder() {
     setTimeout(listRounds);  // after the program's first picture
     running = true;
-    setStatus('Type on the keyboard: the numeric keypad, or the number row, moves and places. ' +
-              'Answer a menu with a digit and Enter.');
+    setStatus(pageParts.startWords || 'Type on the keyboard: the numeric keypad, or the number ' +
+              'row, moves and places. Answer a menu with a digit and Enter.');
     canvas.focus();
     keepLeftRounds();
   }
@@ -594,11 +663,9 @@
       recovery.clear();
       return;
     }
-    const bytes = new Uint8Array(Module.HEAPU8.buffer, Module._roundedit_round_bytes(),
-                                 kRoundFileBytes);
-    recovery.keep(Module.UTF8ToString(Module._roundedit_round_name()), bytes);
+    const { name, bytes } = roundInEditor();
+    recovery.keep(name, bytes);
   }
-  const kRoundFileBytes = 931;
 
   // NAME.recovered, else NAME.recovered.2, ...: never over another file.
   function recoveryName(name, taken) {
@@ -617,8 +684,9 @@
         .concat(FS().readdir(kWorkFolder)));
       const copy = recoveryName(name, taken);
       FS().writeFile(workPath(copy), bytes);
-      await keepFile(copy);
+      if (!await keepFile(copy)) return false;  // kept where it was, for the next start
       kept.push(name + ' as ' + copy);
+      return true;
     }).catch(() => {});
     if (!kept.length) return;
     listRounds();
@@ -705,9 +773,12 @@
   const pageParts = window.roundeditPage = {
     canvas,
     setStatus,
+    sayWithDownload,
+    download,
+    quoted,
+    roundInEditor,
     putUploads,
     uploadName,
-    download,
     keepFile,
     keyCodes,
     beforeStart: [],

@@ -27,6 +27,30 @@
     return new Uint8Array(await new Response(piped).arrayBuffer());
   }
 
+  // A link's DEFLATE stream may unpack to gigabytes: it is fed in slices
+  // this small (a slice unpacks to at most about a thousand times its
+  // size), and read until it is past a round's length.
+  const kInflatedSlice_bytes = 64;
+  async function inflated(bytes) {
+    let at = 0;
+    const slices = new ReadableStream({
+      pull: (stream) => (at < bytes.length
+        ? stream.enqueue(bytes.subarray(at, at += kInflatedSlice_bytes)) : stream.close()),
+    }, { highWaterMark: 0 });
+    const reader = slices.pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const round = new Uint8Array(kRoundBytes);
+    let length = 0;
+    for (let part; !(part = await reader.read()).done; length += part.value.length) {
+      if (length + part.value.length > kRoundBytes) {
+        reader.cancel();
+        throw new Error('more than a round');
+      }
+      round.set(part.value, length);
+    }
+    if (length !== kRoundBytes) throw new Error(length + ' bytes');
+    return round;
+  }
+
   const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
 
   // NAME itself when it is free or holds these very bytes, else the first
@@ -43,13 +67,6 @@
     }
   }
 
-  async function linkedRound(fields) {
-    const bytes = await throughStream(fromBase64Url(fields.get('r')),
-                                      new DecompressionStream('deflate-raw'));
-    if (bytes.length !== kRoundBytes) throw new Error(bytes.length + ' bytes');
-    return bytes;
-  }
-
   // The fields of the page's fragment: a link's r=DATA&n=NAME.
   const linkFields = () => new URLSearchParams(location.hash.slice(1));
 
@@ -60,13 +77,19 @@
     history.replaceState(null, '', location.pathname + location.search);
     let bytes;
     try {
-      bytes = await linkedRound(fields);
+      bytes = await inflated(fromBase64Url(fields.get('r')));
     } catch (error) {
       startNote = 'The link holds no round (a round file is ' + kRoundBytes +
                   ' bytes); the editor starts as usual.';
       return;
     }
-    const name = freeName(page.uploadName(fields.get('n') || '') || kDefaultName, bytes);
+    const asked = fields.get('n') || '';
+    const name = freeName(page.uploadName(asked) || kDefaultName, bytes);
+    // A name changed (a path, one the load command could not type, one
+    // another file holds) is said.
+    if (asked && name !== asked) {
+      startNote = 'The link\'s round ' + page.quoted(asked) + ' is in the folder as ' + name + '.';
+    }
     Module.FS.writeFile(window.roundeditStore.folder + '/' + name, bytes);
     await page.keepFile(name);
     Module.arguments.push(name);
@@ -90,9 +113,7 @@
   // The link to the round in the editor, saved or not, under the name the
   // save offers.
   async function linkToRound() {
-    const at = Module._roundedit_round_bytes();
-    const bytes = Module.HEAPU8.slice(at, at + kRoundBytes);
-    const name = Module.UTF8ToString(Module._roundedit_round_name());
+    const { name, bytes } = page.roundInEditor();
     const data = toBase64Url(await throughStream(bytes, new CompressionStream('deflate-raw')));
     const url = new URL(location.href);
     url.hash = 'r=' + data + '&n=' + encodeURIComponent(name);

@@ -14,14 +14,7 @@
     } catch (error) {
       return;  // the editor has not started yet
     }
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    const save = document.createElement('a');
-    save.href = url;
-    save.download = 'session.roundedit';
-    document.body.append(save);
-    save.click();
-    save.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    window.roundeditPage.download(bytes, 'session.roundedit');
     document.getElementById('screen').focus();
   }
 

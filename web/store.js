@@ -105,10 +105,45 @@ window.roundeditFolder = (function () {
     tell(name);
   }
 
+  // Records beside the folder's files, under keys outside it: recovery.js's
+  // second place for an unsaved round. A null value removes the record.
+  const putAside = (key, value) =>
+    change((store) => (value === null ? store.delete(key) : store.put(value, key)));
+  // [key, value] of each record beside the folder whose key starts with `prefix`.
+  async function asideRecords(prefix) {
+    const [keys, values] = await readAll();
+    return keys.map((key, i) => [String(key), values[i]]).filter(([key]) => key.startsWith(prefix));
+  }
+
   // `listener(name)` hears of each file another tab changed or removed.
   function onChange(listener) {
     if (channel) channel.onmessage = (event) => listener(String(event.data.name));
   }
 
-  return { files, file, put, remove, onChange };
+  // A private window's folder ends with it. Browsers hide which windows
+  // are private; these tell some: no origin private file system (the
+  // private windows of Firefox and Safari), or in Chromium a quota below
+  // the limit of the script's heap (its incognito windows before it gave
+  // them a disk's quota; a full disk elsewhere still leaves far more).
+  async function guessEndsWithWindow() {
+    const storage = navigator.storage;
+    if (!storage || !storage.getDirectory) return false;  // not a secure context: nothing tells
+    try {
+      await storage.getDirectory();
+      const heap = performance.memory && performance.memory.jsHeapSizeLimit;
+      return Boolean(heap) && (await storage.estimate()).quota < heap;
+    } catch (error) {
+      return true;
+    }
+  }
+  const endsWithWindow = guessEndsWithWindow();
+  endsWithWindow.then((ends) => {
+    if (ends) {
+      document.getElementById('kept').textContent = 'in this private window only, which forgets ' +
+        'them when it closes: download all to keep them';
+    }
+  });
+
+  // `endsWithWindow` resolves once the page has said whether the folder ends with the window.
+  return { files, file, put, remove, onChange, putAside, asideRecords, endsWithWindow };
 })();

@@ -8,8 +8,34 @@ const kVersion = 'unbuilt';
 const kSiteFiles = [];
 const kCacheName = 'roundedit-' + kVersion;
 
+// The first 16 hex digits of the SHA-256 of the files one after the other,
+// as scripts/web-build.sh makes the version.
+async function versionOf(responses) {
+  const files = await Promise.all(responses.map((response) => response.clone().blob()));
+  const hash = await crypto.subtle.digest('SHA-256', await new Blob(files).arrayBuffer());
+  return Array.from(new Uint8Array(hash, 0, 8), (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// The build's files past the browser's HTTP cache, which holds an earlier
+// build's for as long as a host that sends Last-Modified alone lets it:
+// revalidated first, then fetched anew. Files that are not all of this
+// build (a deploy under way, a host that rewrites them) install no worker;
+// the next visit tries again.
+async function fetchBuild() {
+  for (const cache of ['no-cache', 'reload']) {
+    const responses = await Promise.all(kSiteFiles.map((name) => fetch(name, { cache })));
+    if (responses.every((response) => response.ok) && await versionOf(responses) === kVersion) {
+      return responses;
+    }
+  }
+  throw new Error('the site holds files of another build');
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCacheName).then((cache) => cache.addAll(kSiteFiles)));
+  event.waitUntil(fetchBuild().then(async (responses) => {
+    const cache = await caches.open(kCacheName);
+    await Promise.all(kSiteFiles.map((name, i) => cache.put(name, responses[i])));
+  }));
 });
 
 self.addEventListener('activate', (event) => {

@@ -5,43 +5,47 @@
 
 (function () {
   const page = window.roundeditPage;
-  if (!(navigator.maxTouchPoints > 0)) return;
+  const touch = navigator.maxTouchPoints > 0;
   const kExtended = 0x100;  // browser_keys.h: 0 and the scan code after it
 
-  // [accessible name, what the button shows, the codes it sends]
+  // [accessible name: what the key does, what the button shows, the codes
+  // it sends]; four rows of seven.
   const kPadKeys = [
-    ['7', '7', 55], ['8', '↑ 8', 56], ['9', '9', 57], ['Esc', 'Esc', 27], ['Help', 'Help', kExtended | 134],
-    ['4', '← 4', 52], ['5', '5', 53], ['6', '6 →', 54], ['Backspace', '⌫', 8], ['Undo', 'Undo', 26],
-    ['1', '1', 49], ['2', '↓ 2', 50], ['3', '3', 51], ['Enter', 'Enter', 13], ['Redo', 'Redo', 25],
-    ['0', '0', 48], ['.', '.', 46], ['Left', '◀', kExtended | 75], ['Right', '▶', kExtended | 77],
+    ['7', '7', 55], ['8, up', '↑ 8', 56], ['9', '9', 57], ['Esc, drop the mark', 'Esc', 27],
+    ['Backspace', '⌫', 8], ['Help', 'Help', kExtended | 134], ['Keyboard', 'abc', 'keyboard'],
+    ['4, left', '← 4', 52], ['5', '5', 53], ['6, right', '6 →', 54], ['Enter', 'Enter', 13],
+    ['Undo', 'Undo', 26], ['Redo', 'Redo', 25], ['Zoom', 'Zoom', 'zoom'],
+    ['1', '1', 49], ['2, down', '↓ 2', 50], ['3', '3', 51],
+    ['Left, the slot before', '◀', kExtended | 75], ['Right, the slot after', '▶', kExtended | 77],
+    ['Mark', 'Mark', 11], ['Select by dragging', 'Select', 'select'],
+    ['0, place', '0', 48], ['., delete', '.', 46], ['Copy', 'Copy', 3], ['Cut', 'Cut', 24],
+    ['Paste', 'Paste', 22], ['Fill', 'Fill', 6], ['Mirror', 'Mirror', 18],
   ];
 
-  const style = document.createElement('style');
-  style.textContent =
-    'body.pad{display:grid;grid-template:"stage" auto "pad" auto "files" minmax(0,1fr)/100%}' +
-    '@media (orientation:landscape){body.pad{grid-template:"stage pad" auto "files files" minmax(0,1fr)/1fr auto}}' +
-    '#stage{grid-area:stage}#files{grid-area:files}' +
-    '#pad{grid-area:pad;display:grid;grid-template-columns:repeat(5,minmax(48px,64px));gap:6px;' +
-    'padding:6px;justify-content:center;align-content:center;touch-action:manipulation}' +
-    '#pad button{min-width:44px;min-height:48px;font:16px system-ui,sans-serif;color:#eee;' +
-    'background:#222;border:1px solid #555;border-radius:6px;padding:0}' +
-    '#pad button:active{background:#555}' +
-    '#screen{touch-action:none}' +  // a finger's drag paints, as the mouse's
-    '#typing{position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;font-size:16px;border:0;padding:0}';
-  document.head.append(style);
 
   const pad = document.createElement('div');
   pad.id = 'pad';
   pad.setAttribute('role', 'group');
   pad.setAttribute('aria-label', "The editor's keys");
+  // What the pad's own keys do; the others are the editor's keys.
+  const kOwn = {
+    keyboard: () => typing.focus(),
+    zoom: (button) => button.setAttribute('aria-pressed', page.toggleZoom ? page.toggleZoom() : false),
+    select: () => marking(!page.marking),
+  };
+  const buttons = {};
   for (const [name, shown, codes] of kPadKeys) {
-    const button = padButton(name, shown);
-    button.addEventListener('click', () => page.sendKey(codes));
+    const button = buttons[codes] = padButton(name, shown);
+    button.addEventListener('click', () => (kOwn[codes] ? kOwn[codes](button) : page.sendKey(codes)));
+    if (kOwn[codes] && codes !== 'keyboard') button.setAttribute('aria-pressed', codes === 'zoom');
     pad.append(button);
   }
-  const keyboardButton = padButton('Keyboard', 'abc');
-  keyboardButton.addEventListener('click', () => typing.focus());
-  pad.append(keyboardButton);
+  // Select marks with the next stroke, as one with Shift held does.
+  function marking(on) {
+    page.marking = on;
+    buttons.select.setAttribute('aria-pressed', on);
+  }
+  page.strokeEnded = () => marking(false);
   // A press keeps the focus where it is: on the typing field, the phone's
   // keyboard stays up.
   pad.addEventListener('pointerdown', (event) => event.preventDefault());
@@ -56,6 +60,19 @@
     return button;
   }
 
+  // The pad on any device, for a mouse alone.
+  const showPad = document.createElement('button');
+  showPad.type = 'button';
+  showPad.id = 'show-pad';
+  showPad.textContent = "the editor's keys";
+  showPad.addEventListener('click', (event) => {
+    showPad.setAttribute('aria-pressed', document.body.classList.toggle('pad'));
+    page.fitCanvas();
+    if (page.onPlace) page.onPlace();
+    if (event.detail > 0) page.canvas.focus();
+  });
+  document.getElementById('download-all').after(' ', showPad);
+
   // The field keeps this text, so that a phone's Backspace always has
   // something to delete; what is typed or deleted is the difference.
   const kKept = '__________';
@@ -63,6 +80,7 @@
   typing.id = 'typing';
   typing.className = 'own-keys';
   typing.setAttribute('aria-label', 'File name');
+  typing.tabIndex = -1;  // only while the program asks for a name, and then focused
   for (const [attribute, value] of [['autocomplete', 'off'], ['autocapitalize', 'off'],
                                     ['autocorrect', 'off'], ['spellcheck', 'false'],
                                     ['enterkeyhint', 'done']]) {
@@ -95,7 +113,24 @@
     page.sendKey(codes);
   });
 
-  Module.roundeditTextEntry = (on) => {
+  document.getElementById('stage').after(pad);
+  // The room the pad takes from the screen's: its height below it, or its
+  // width beside it (page.js fits the canvas into the rest).
+  page.padRoom = () => {
+    const box = pad.getBoundingClientRect();
+    return matchMedia('(orientation: landscape)').matches ? { width: box.width, height: 0 }
+      : { width: 0, height: box.height };
+  };
+  // Touch words on a touch screen; a keyboard's stay elsewhere.
+  if (!touch) return;
+  page.startWords = 'Tap the menu words. In the editors tap a cell to move there, again to place.';
+  document.getElementById('hints').textContent = 'The view above the screen follows where you ' +
+    "are; the pad's Zoom shows the whole screen, two fingers zoom the page. Regions: Mark (or " +
+    'Select, then drag), then Copy, Cut, Paste, Fill or Mirror.';
+  page.canvas.setAttribute('aria-label',
+                           "The editor's screen: tap the menu words and cells; the pad has the keys");
+  document.body.classList.add('touch');
+  page.onTextEntry = (on) => {
     if (on) {
       typing.value = kKept;
       typing.focus();
@@ -104,15 +139,7 @@
     }
   };
 
-  // The room the pad takes from the screen's: its height below it, or its
-  // width beside it (page.js fits the canvas into the rest).
-  page.padRoom = () => {
-    const box = pad.getBoundingClientRect();
-    return matchMedia('(orientation: landscape)').matches ? { width: box.width, height: 0 }
-      : { width: 0, height: box.height };
-  };
   document.body.classList.add('pad');
-  document.getElementById('stage').after(pad);
   document.body.append(typing);
   page.fitCanvas();
 })();

@@ -26,9 +26,9 @@ export function writePbm(file, bits) {
 }
 
 // Runs `keys` in a fresh folder holding the pictures of `pictureDir` and
-// `files` ({name: bytes}), with the command line `args`. Returns the status,
-// screen, log and the folder's files after the run.
-export function runNative(binary, pictureDir, keys, files = {}, args = []) {
+// `files` ({name: bytes}), with the command line `args` and the variables
+// `env` set. Returns the status, screen, log and the folder's files after the run.
+export function runNative(binary, pictureDir, keys, files = {}, args = [], env = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'roundedit-native-'));
   try {
     for (const name of ['title', 'back.fnt', 'item.fnt']) {
@@ -40,7 +40,7 @@ export function runNative(binary, pictureDir, keys, files = {}, args = []) {
     const run = spawnSync(binary, args, {
       cwd: folder,
       input: Buffer.from(keys, 'latin1'),
-      env: { ...process.env, ROUNDEDIT_VIDEO: 'headless', ROUNDEDIT_SCREEN: screenFile,
+      env: { ...process.env, ...env, ROUNDEDIT_VIDEO: 'headless', ROUNDEDIT_SCREEN: screenFile,
              ROUNDEDIT_LOG: logFile },
       timeout: 20000,
     });

@@ -59,6 +59,20 @@ export async function openEditor(context, url) {
   return page;
 }
 
+// Closes the page as the user would; true when the browser asked first (and
+// the page was then kept).
+export async function leaveAsks(page) {
+  const outcome = new Promise((resolve) => {
+    page.once('close', () => resolve(false));
+    page.once('dialog', async (dialog) => {
+      await dialog.dismiss();
+      resolve(dialog.type() === 'beforeunload');
+    });
+  });
+  await page.close({ runBeforeUnload: true });
+  return outcome;
+}
+
 export async function waitUntilRunning(page) {
   await page.waitForFunction(() => window.roundedit && window.roundedit.running, null,
                              { timeout: 20000 });
@@ -154,4 +168,15 @@ export function readWorkFile(page, name) {
       return null;
     }
   }, name);
+}
+
+// A name typed with a phone's own keyboard into the page's typing field
+// once the program asks for it: `erase` Backspaces, the name and Enter.
+export async function typeOnPhone(page, erase, name) {
+  await page.waitForFunction(() => document.activeElement?.id === 'typing');
+  for (let i = 0; i < erase; ++i) await page.keyboard.press('Backspace');
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.activeElement?.id !== 'typing');
+  await settled(page);
 }

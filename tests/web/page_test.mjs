@@ -126,6 +126,73 @@ describe('the page', () => {
     await context.close();
   });
 
+  test("drops a file another tab removed from its list at once, and lists no record outside the " +
+       "folder's own files", kTestLimit, async () => {
+    const context = await served.browser.newContext();
+    const a = await openEditor(context, served.server.url);
+    const b = await openEditor(context, served.server.url);
+    await typeKeys(a, saveAs('one.1') + saveAs('two.1'));
+    await waitForList(b, ['one.1', 'two.1']);
+    await a.click('#rounds li:has(a[download="one.1"]) button');
+    await waitForList(b, ['two.1']);
+    assert.equal(await readWorkFile(b, 'one.1'), null);
+
+    // Records of the folder's database that are no file of the folder.
+    const round = native(kSmallEdit + saveAs('x')).files.x;
+    await a.evaluate((bytes) => new Promise((resolve, reject) => {
+      const opening = indexedDB.open('/rounds', 21);
+      opening.onsuccess = () => {
+        const transaction = opening.result.transaction('FILE_DATA', 'readwrite');
+        const records = transaction.objectStore('FILE_DATA');
+        const file = { timestamp: new Date(), mode: 0o100644, contents: Uint8Array.from(bytes) };
+        for (const key of ['/rounds/sub/inner.1', '/roundsx/beside.1', '/rounds/', '/other/y.1']) {
+          records.put(file, key);
+        }
+        records.put({ ...file, mode: 0o040755 }, '/rounds/folder.1');
+        records.put(file, '/rounds/kept.1');
+        transaction.oncomplete = resolve;
+        transaction.onerror = () => reject(transaction.error);
+      };
+    }), Array.from(round));
+    const later = await openEditor(context, served.server.url);
+    assert.deepEqual(await listed(later), ['kept.1', 'two.1']);
+    assert.deepEqual(later.errors, []);
+    await context.close();
+  });
+
+  test('without Web Locks, keeps the round of a tab that was left and never that of a tab ' +
+       'hidden and shown again', kTestLimit, async () => {
+    const context = await served.browser.newContext();
+    await context.addInitScript(() => { delete Navigator.prototype.locks; });
+    const unsaved = native(kEditedRound + saveAs('x')).files.x;
+    const own = native(saveAs('mine') + kSmallEdit + saveAs('x')).files.x;
+    const shown = await openEditor(context, served.server.url);
+    assert.equal(await shown.evaluate(() => 'locks' in navigator), false);
+    await typeKeys(shown, saveAs('mine') + kSmallEdit);
+    const left = await openEditor(context, served.server.url);
+    await typeKeys(left, kEditedRound);
+    await left.close();  // left: its page is hidden, then gone
+
+    // Hidden (the page may be gone now) and shown again: it keeps the round
+    // of the tab that was left, and not its own.
+    await shown.evaluate(() => {
+      window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitForListed(shown, 'round.1.recovered', { timeout: 5000 });
+    assert.match(await status(shown), /kept in the folder: round\.1 as round\.1\.recovered\. /);
+    assert.deepEqual(await listed(shown), ['mine', 'round.1.recovered']);
+    assertSameBytes(await readWorkFile(shown, 'round.1.recovered'), unsaved, 'round.1.recovered');
+
+    // Closed: the next tab keeps its round.
+    await shown.close({ runBeforeUnload: false });
+    const next = await openEditor(context, served.server.url);
+    await waitForListed(next, 'mine.recovered', { timeout: 5000 });
+    assert.deepEqual(await listed(next), ['mine', 'mine.recovered', 'round.1.recovered']);
+    assertSameBytes(await readWorkFile(next, 'mine.recovered'), own, 'mine.recovered');
+    await context.close();
+  });
+
   test('keeps the unsaved round of a tab that was closed as NAME.recovered', kTestLimit,
        async () => {
     const context = await served.browser.newContext();

@@ -24,9 +24,10 @@ export const golden = environment('ROUNDEDIT_GOLDEN');
 export const out = environment('ROUNDEDIT_WEB_OUT');
 fs.mkdirSync(out, { recursive: true });
 
-// The native headless run of `keys` with `files` in its folder and the
-// command line `args`.
-export const native = (keys, files, args) => runNative(nativeBinary, pictures, keys, files, args);
+// The native headless run of `keys` with `files` in its folder, the
+// command line `args` and the variables `env`.
+export const native = (keys, files, args, env) =>
+  runNative(nativeBinary, pictures, keys, files, args, env);
 
 // '' when the canvas shows `expected`; otherwise how it differs, and the
 // canvas is left as NAME-actual.pbm.

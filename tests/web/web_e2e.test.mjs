@@ -10,7 +10,7 @@ import { describe, test } from 'node:test';
 
 import { kScreenWidth, readPbm, soundEvents } from './native.mjs';
 import {
-  openEditor, pressKeys, readWorkFile, settled, typeKeys,
+  leaveAsks, openEditor, pressKeys, readWorkFile, settled, typeKeys,
   waitUntilRunning,
 } from './page_driver.mjs';
 import {
@@ -318,19 +318,6 @@ describe('the browser build', () => {
 
   test('asks before the page is left only while the round has unsaved changes', kTestLimit,
        async () => {
-    // Closes the page as the user would; true when the browser asked first
-    // (and the page was then kept).
-    async function leaveAsks(page) {
-      const outcome = new Promise((resolve) => {
-        page.once('close', () => resolve(false));
-        page.once('dialog', async (dialog) => {
-          await dialog.dismiss();
-          resolve(dialog.type() === 'beforeunload');
-        });
-      });
-      await page.close({ runBeforeUnload: true });
-      return outcome;
-    }
     const { context, page } = await freshEditor();
     await typeKeys(page, '\t');  // a key the menu ignores: the page has had a gesture
     assert.equal(await leaveAsks(page), false, 'asked with the empty round');

@@ -11,13 +11,17 @@ import { describe, test } from 'node:test';
 import zlib from 'node:zlib';
 
 import {
-  launchProfile, openEditor, readWorkFile, serveSite, settled, typeKeys, waitUntilRunning,
+  launchProfile, openEditor, readWorkFile, serveSite, settled, typeKeys, typeOnPhone,
+  waitUntilRunning,
 } from './page_driver.mjs';
 import { assertSameBytes, assertScreen, native, out, serveAndLaunch, site } from './setup.mjs';
 import {
   enter, kBackspace, kEnter, kEsc, kRoundEdits, left, loadFrom, right, saveAs,
 } from './sessions.mjs';
-import { gzippedSizes, kFirstVisitBudget_bytes, siteFiles } from './site_size.mjs';
+import {
+  answerPoint, cellPoint, kEditMenu, kFileMenu, kMainMenu, kQuitQuestion, pagePoint, slotPoint,
+} from './screen_points.mjs';
+import { gzippedSizes, kFirstVisitBudget_bytes, rewriteBuild, siteFiles } from './site_size.mjs';
 
 const served = serveAndLaunch();
 
@@ -27,22 +31,6 @@ async function freshEditor(options = {}, url = served.server.url) {
   const context = await served.browser.newContext({ viewport: { width: 1400, height: 1000 }, ...options });
   const page = await openEditor(context, url);
   return { context, page };
-}
-
-// Screen pixels, as tests/window_pointer.sh clicks them: the menu answers'
-// text, the cells' tile lines, the palette's slots.
-const kMainMenu = '1.file 2.edit 0.quit';
-const kFileMenu = '1.load background 2.save background 0.quit';
-const kEditMenu = '1.background 2.item 0.quit';
-const kQuitQuestion = 'Are you sure? 0.Yes 1.No';
-const answerPoint = (prompt, answer) => [16 + 8 * prompt.indexOf(answer) + 3, 8];
-const cellPoint = (row, column) => [16 + 32 * column + 16, 18 + 56 * row + 4];
-const slotPoint = (slot) => [32 * slot + 16, 384];
-
-// The page's point (CSS pixels) at the middle of a screen pixel.
-async function pagePoint(page, [x, y]) {
-  const box = await page.locator('#screen').boundingBox();
-  return [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 400];
 }
 
 // Waits until the program has been given `count` more pointer events than
@@ -238,13 +226,59 @@ describe('the browser build everywhere', () => {
     await context.close();
   });
 
+  test('paints every cell of a drag straight down one pixel column', kTestLimit, async () => {
+    const { context, page } = await freshEditor();
+    await typeKeys(page, enter('2') + enter('1') + right(3));
+    const [x, top] = await pagePoint(page, cellPoint(1, 3));
+    const [, bottom] = await pagePoint(page, cellPoint(4, 3));
+    const before = await pointerCount(page);
+    await page.mouse.move(x, top);
+    await page.mouse.down();
+    await page.mouse.move(x, bottom, { steps: Math.round(bottom - top) });
+    await page.mouse.up();
+    await page.waitForFunction((n) => window.roundedit.probe.pointers > n + 2, before);
+    await settled(page);
+    const keys = enter('2') + enter('1') + right(3) + '2666' + '0' + '20'.repeat(3);
+    await assertScreen(page, native(keys).screen, 'stroke_down_one_column');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test("takes a step back with the touch pad's Undo and forward again with its Redo", kTestLimit,
+       async () => {
+    const { context, page } = await freshEditor({
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    });
+    let keys = '';
+    // [the pad's keys, the keys they stand for]
+    const steps = [
+      [['2', 'Enter', '1', 'Enter', 'Right', '0', '6', '0'], enter('2') + enter('1') + right(1) + '060'],
+      [['Undo'], '\x1a'],
+      [['Redo'], '\x19'],
+      [['Undo', 'Undo', 'Redo'], '\x1a\x1a\x19'],
+    ];
+    for (const [names, stands] of steps) {
+      for (const name of names) {
+        const before = await page.evaluate(() => window.roundedit.probe.keys.length);
+        await page.getByRole('button', { name, exact: true }).tap();
+        await page.waitForFunction((n) => window.roundedit.probe.keys.length > n, before);
+      }
+      await settled(page);
+      keys += stands;
+      await assertScreen(page, native(keys).screen, `pad_${names.join('_')}`);
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('on a touch phone, places an item with its answers and saves by the pad and the ' +
        "phone's keyboard alone", kTestLimit, async () => {
     const { context, page } = await freshEditor({
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
     });
-    const kPadNames = ['8', '2', '4', '6', '0', '.', 'Enter', 'Esc', 'Backspace', 'Left', 'Right',
-                       'Undo', 'Redo', 'Help', '1', '3', '5', '7', '9'];
+    const kPadNames = ['8, up', '2, down', '4, left', '6, right', '0, place', '., delete', 'Enter',
+                       'Esc, drop the mark', 'Backspace', 'Left, the slot before',
+                       'Right, the slot after', 'Undo', 'Redo', 'Help', '1', '3', '5', '7', '9'];
     for (const name of kPadNames) {
       const box = await page.getByRole('button', { name, exact: true }).boundingBox();
       assert.ok(box && box.width >= 44 && box.height >= 44, `${name}: ${JSON.stringify(box)}`);
@@ -269,18 +303,14 @@ describe('the browser build everywhere', () => {
     };
     // The item editor, slot 2 (MIRA), the frame moved by a tap on the
     // screen, the item placed and asked about, the round saved as phone.1.
-    await tap('2', 'Enter', '2', 'Enter', '6', 'Right', 'Right');
+    await tap('2, down', 'Enter', '2, down', 'Enter', '6, right', 'Right, the slot after',
+              'Right, the slot after');
     const before = await pointerCount(page);
     await page.touchscreen.tap(...await pagePoint(page, cellPoint(3, 4)));
     await pointersTaken(page, before, 2);  // the touch and the lift
-    await tap('0', '1', 'Enter', '1', '2', 'Enter', '3', '0', '0', 'Enter', 'Enter', '0', 'Enter',
-              '1', 'Enter', '2', 'Enter');
-    await page.waitForFunction(() => document.activeElement?.id === 'typing');
-    for (let i = 0; i < 'round.1'.length; ++i) await page.keyboard.press('Backspace');
-    await page.keyboard.type('phone.1');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.activeElement?.id !== 'typing');
-    await settled(page);
+    await tap('0, place', '1', 'Enter', '1', '2, down', 'Enter', '3', '0, place', '0, place', 'Enter',
+              'Enter', '0, place', 'Enter', '1', 'Enter', '2, down', 'Enter');
+    await typeOnPhone(page, 'round.1'.length, 'phone.1');
     const keys = enter('2') + enter('2') + '6' + right(2) + '22666' + '0' + enter('1') + enter('12') +
       enter('300') + kEnter + enter('0') + enter('1') + enter('2') + kBackspace.repeat(7) + 'phone.1' +
       kEnter;
@@ -429,14 +459,13 @@ describe('the browser build everywhere', () => {
       // The next build: another page and worker at the same address.
       const next = path.join(builds, 'next');
       fs.cpSync(site, next, { recursive: true });
-      fs.writeFileSync(path.join(next, 'index.html'), fs.readFileSync(path.join(site, 'index.html'),
-        'utf8').replace('<title>', '<meta name="build" content="next"><title>'));
-      fs.writeFileSync(path.join(next, 'sw.js'), fs.readFileSync(path.join(site, 'sw.js'), 'utf8')
-        .replace(/kVersion="[^"]*"/, 'kVersion="next"'));
+      const version = rewriteBuild(next, {
+        'index.html': (text) => text.replace('<title>', '<meta name="build" content="next"><title>'),
+      });
       ownServer.serveFrom(next);
       await page.reload();
       await waitUntilRunning(page);
-      await cachesBecome(page, (names) => names.length === 1 && names[0] === 'roundedit-next');
+      await cachesBecome(page, new Function('names', `return names.length === 1 && names[0] === 'roundedit-${version}';`));
       await page.reload();
       await waitUntilRunning(page);
       assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]')?.content),

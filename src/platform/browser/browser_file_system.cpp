@@ -15,10 +15,12 @@
 #include "platform/files/host_environment.h"
 #include "platform/files/recovery_copy.h"
 
-// The page writes the saved file into the browser's store, and the save
+// The page writes the saved file, still under its temporary name, into the
+// browser's store; 0 when the store refused it (its room is full). The save
 // goes on once the store has it.
-EM_ASYNC_JS(void, roundedit_page_saved, (const char* name), {
-  if (Module.roundeditSaved) await Module.roundeditSaved(UTF8ToString(name));
+EM_ASYNC_JS(int, roundedit_page_saved, (const char* temp, const char* name), {
+  const saved = Module.roundeditSaved;
+  return !saved || (await saved(UTF8ToString(temp), UTF8ToString(name))) ? 1 : 0;
 });
 
 namespace platform {
@@ -76,14 +78,15 @@ SaveResult BrowserFileSystem::store(const std::string& name, const SaveContent& 
   bool written = bytes && file.write(*bytes) && ::fchmod(file.descriptor(), *mode) == 0 &&
                  !seam().fails(FileStep::kFlush);
   written = file.close() && !seam().fails(FileStep::kClose) && written;
-  written = written && !seam().fails(FileStep::kRename) && std::rename(temp.c_str(), name.c_str()) == 0;
+  // A round the store could not take is not saved, in the page's folder
+  // neither: the old file stays, as in the store, and the round unsaved.
+  written = written && !seam().fails(FileStep::kRename) &&
+            roundedit_page_saved(temp.c_str(), name.c_str()) != 0 &&
+            std::rename(temp.c_str(), name.c_str()) == 0;
   if (!written) {
     ::unlink(temp.c_str());
     return SaveResult::kWriteError;
   }
-  // The round is in place; a store that cannot take it is told of in the
-  // page's status line.
-  roundedit_page_saved(name.c_str());
   return SaveResult::kSaved;
 }
 
