@@ -32,9 +32,11 @@ cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 if [ -f "$out/index.html" ]; then find "$out" -maxdepth 1 -type f -delete; fi
 mkdir -p "$out"
 cp web/manifest.webmanifest "$out/"
-# The style sheets without their comments and indentation.
+# The style sheets without their comments and the spaces no rule needs (a
+# space before a colon could be a selector's, and stays).
 for sheet in web/*.css; do
-  perl -0pe 's{/\*.*?\*/}{}gs; s/\s*\n\s*/\n/g; s/^\n//' "$sheet" >"$out/${sheet#web/}"
+  perl -0pe 's{/\*.*?\*/}{}gs; s/\s+/ /g; s/\s*([{};,>])\s*/$1/g; s/:\s+/:/g; s/;\}/}/g; s/^ //' \
+    "$sheet" >"$out/${sheet#web/}"
 done
 # Binaryen's optimizer again, until a pass finds nothing more: after
 # emscripten's own pass it still takes out about a kilobyte, gzipped.

@@ -53,7 +53,7 @@
   function load(name) {
     page.canvas.focus();
     if (!Module._roundedit_main_menu_waits() || Module._roundedit_has_unsaved_changes()) {
-      page.setStatus('Load ' + name + ' at the main menu (0, Enter), with the round saved.');
+      page.setStatus('Load ' + name + ' at the main menu, the round saved.');
       return;
     }
     for (const key of '1\r1\r' + '\b'.repeat(20) + name + '\r0\r') page.sendKey(key.charCodeAt(0));
@@ -62,17 +62,14 @@
   function addPicture(item) {
     const link = item.querySelector('a');
     if (!link || !item.textContent.includes('(' + kRoundBytes + ' bytes)')) return;
-    const button = document.createElement('button');
-    const canvas = document.createElement('canvas');
-    canvas.width = kWidth;
-    canvas.height = kHeight;
     // The name is the picture's text for whoever does not see it.
-    canvas.textContent = link.download;
-    button.append(canvas);
-    button.addEventListener('click', () => load(link.download));
+    const canvas = Object.assign(document.createElement('canvas'),
+                                 { width: kWidth, height: kHeight, textContent: link.download });
     // After the remove button, which stays the item's first; page.css shows
     // the picture first.
-    button.className = 'picture';
+    const button = Object.assign(document.createElement('button'),
+                                 { className: 'picture', onclick: () => load(link.download) });
+    button.append(canvas);
     item.append(button);
     shown.observe(canvas);
   }
@@ -82,26 +79,22 @@
     list.querySelectorAll('li').forEach(addPicture);
   }).observe(list, { childList: true });
 
-  // The folder's pictures with their names in one PNG, in the list's order.
-  const sheet = document.createElement('button');
-  sheet.textContent = 'sheet';
-  sheet.addEventListener('click', () => {
-    const names = Array.from(list.querySelectorAll('canvas'), (canvas) => canvas.textContent);
-    const columns = Math.ceil(Math.sqrt(names.length)) || 1;
-    const whole = document.createElement('canvas');
-    whole.width = columns * (kWidth + 8);
-    whole.height = Math.ceil(names.length / columns) * (kHeight + 20) || 1;
+  // The folder's pictures, each with its name under it, in one PNG, in the
+  // list's order.
+  const sheet = Object.assign(document.createElement('button'), { textContent: 'sheet' });
+  sheet.onclick = () => {
+    const canvases = [...list.querySelectorAll('canvas')];
+    const columns = Math.ceil(Math.sqrt(canvases.length)) || 1;
+    const whole = Object.assign(document.createElement('canvas'), {
+      width: columns * kWidth, height: Math.ceil(canvases.length / columns) * (kHeight + 12) || 1 });
     const context = whole.getContext('2d');
-    context.fillRect(0, 0, whole.width, whole.height);
-    context.fillStyle = '#fff';
-    context.font = '10px monospace';
-    names.forEach((name, i) => {
-      const x = i % columns * (kWidth + 8);
-      const y = (i / columns | 0) * (kHeight + 20);
-      context.putImageData(pictureOf(name), x, y);
-      context.fillText(name, x, y + kHeight + 12);
+    canvases.forEach((canvas, i) => {
+      const x = i % columns * kWidth;
+      const y = (i / columns | 0) * (kHeight + 12);
+      context.putImageData(pictureOf(canvas.textContent), x, y);
+      context.fillText(canvas.textContent, x, y + kHeight + 10);
     });
     whole.toBlob((blob) => page.download(blob, 'roundedit-sheet.png'));
-  });
+  };
   document.getElementById('download-all').after(' ', sheet);
 })();
