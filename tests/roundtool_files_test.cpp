@@ -45,6 +45,13 @@ const Bytes kRound = [] {
   return bytes;
 }();
 
+// A round that check finds broken: item 14 in row 0, column 0, in row 0 too.
+const Bytes kBrokenRound = [] {
+  Bytes bytes = kRound;
+  bytes[3] = 14;
+  return bytes;
+}();
+
 void make_fifo(const WorkDir& dir, const std::string& name) { ASSERT_EQ(::mkfifo(dir.file(name).c_str(), 0644), 0); }
 
 void make_socket(const WorkDir& dir, const std::string& name) {
@@ -57,6 +64,12 @@ void make_socket(const WorkDir& dir, const std::string& name) {
   path.copy(address.sun_path, path.size());
   EXPECT_EQ(::bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   ::close(handle);
+}
+
+// A folder "sealed" whose owner write bit is off: it takes no new file.
+void make_sealed_folder(const WorkDir& dir) {
+  fs::create_directory(dir.file("sealed"));
+  fs::permissions(dir.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
 }
 
 // The kind and, for a regular file, the bytes of a name, links followed:
@@ -81,6 +94,8 @@ struct OutputRefusal {
   std::string target;  // as the tool names it
   std::string message;
 };
+
+const std::string kLinkRefusal = "it is a symbolic link (--force replaces the link, not what it leads to)";
 
 TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
   const std::vector<OutputRefusal> refusals{
@@ -111,12 +126,19 @@ TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
       {"a read-only file", [](const WorkDir& d) { d.write("ro", Bytes{1}); fs::permissions(d.file("ro"), fs::perms::owner_read); },
        {"export", "r", "-o", "ro", "--force"}, "ro", "cannot write ro: no permission to write it, or a new file beside it"},
       {"a folder that takes no new file",
-       [](const WorkDir& d) {
-         fs::create_directory(d.file("sealed"));
-         fs::permissions(d.file("sealed"), fs::perms::owner_read | fs::perms::owner_exec);
-       },
+       make_sealed_folder,
        {"render", "r", "-o", "sealed/r.png"}, "sealed/r.png",
        "cannot write sealed/r.png: no permission to write it, or a new file beside it"},
+      // A round's save that fails is told once, by the tool, not by the
+      // editor's save beside it.
+      {"mirror into a folder that takes no new file",
+       make_sealed_folder,
+       {"mirror", "r", "-o", "sealed/r"}, "sealed/r",
+       "cannot write sealed/r: no permission to write it, or a new file beside it"},
+      {"import into a folder that takes no new file",
+       make_sealed_folder,
+       {"import", "r.json", "-o", "sealed/r"}, "sealed/r",
+       "cannot write sealed/r: no permission to write it, or a new file beside it"},
       {"a folder that is a file", [](const WorkDir& d) { d.write("plain", Bytes{1}); },
        {"export", "r", "-o", "plain/r.json"}, "plain/r.json", "cannot write plain/r.json: Not a directory"},
       {"an existing round, no --force", [](const WorkDir& d) { d.write("old", Bytes{1, 2}); },
@@ -138,6 +160,38 @@ TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
          d.write("out/title", Bytes{1, 2});
        },
        {"pictures", "pack", "art", "-o", "out"}, "out/title", "cannot write out/title: it exists (--force replaces it)"},
+      // A link at an output's name, leading nowhere yet, is an existing
+      // output too: without --force nothing is made where it points.
+      {"a dangling link at export's output", [](const WorkDir& d) { fs::create_symlink("planted", d.file("out")); },
+       {"export", "r", "-o", "out"}, "out", "cannot write out: " + kLinkRefusal},
+      {"a dangling link at import's output", [](const WorkDir& d) { fs::create_symlink("planted", d.file("out")); },
+       {"import", "r.json", "-o", "out"}, "out", "cannot write out: " + kLinkRefusal},
+      {"a dangling link at render's output", [](const WorkDir& d) { fs::create_symlink("planted", d.file("r.png")); },
+       {"render", "r"}, "r.png", "cannot write r.png: " + kLinkRefusal},
+      {"a dangling link at mirror's output", [](const WorkDir& d) { fs::create_symlink("planted", d.file("out")); },
+       {"mirror", "r", "-o", "out"}, "out", "cannot write out: " + kLinkRefusal},
+      {"a dangling link at shift's output", [](const WorkDir& d) { fs::create_symlink("planted", d.file("out")); },
+       {"shift", "r", "-o", "out", "--rows", "1"}, "out", "cannot write out: " + kLinkRefusal},
+      {"a dangling link at a PNG of unpack",
+       [](const WorkDir& d) { fs::create_directory(d.file("art")); fs::create_symlink("../planted", d.file("art/back.png")); },
+       {"pictures", "unpack", "-o", "art"}, "art/back.png", "cannot write art/back.png: " + kLinkRefusal},
+      {"a dangling link at a picture file of pack",
+       [](const WorkDir& d) {
+         ASSERT_EQ(run_tool(d.path(), {"pictures", "unpack", "-o", "art"}).status, 0);
+         fs::create_directory(d.file("out"));
+         fs::create_symlink("../planted", d.file("out/item.fnt"));
+       },
+       {"pictures", "pack", "art", "-o", "out"}, "out/item.fnt", "cannot write out/item.fnt: " + kLinkRefusal},
+      {"a dangling link at a tileset picture export picks",
+       [](const WorkDir& d) { fs::create_symlink("planted", d.file("item-tiles.png")); },
+       {"export", "r", "-o", "r.tmj"}, "item-tiles.png", "cannot write item-tiles.png: " + kLinkRefusal},
+      {"a link to a copy of the tileset picture",
+       [](const WorkDir& d) {
+         ASSERT_EQ(run_tool(d.path(), {"export", "r", "-o", "first.tmj"}).status, 0);
+         fs::rename(d.file("back-tiles.png"), d.file("copy.png"));
+         fs::create_symlink("copy.png", d.file("back-tiles.png"));
+       },
+       {"export", "r", "-o", "r.tmx"}, "back-tiles.png", "cannot write back-tiles.png: " + kLinkRefusal},
   };
   for (const OutputRefusal& refusal : refusals) {
     const WorkDir dir;
@@ -157,28 +211,56 @@ TEST(RoundtoolOutputs, RefusedOutputsAreNeverTouched) {
 }
 
 // With --force, each writing command replaces a file the way the editor's
-// save does: through a link onto the file it names, keeping its mode.
-TEST(RoundtoolOutputs, ReplacingFollowsLinksAndKeepsTheMode) {
-  const std::vector<std::vector<std::string>> writers{
-      {"export", "r", "-o", "link", "--force"},
-      {"import", "r.json", "-o", "link", "--force"},
-      {"render", "r", "-o", "link", "--force"},
+// save does, keeping its mode; but a symbolic link at the output's name is
+// replaced itself, whether it leads to a file or nowhere: nothing is ever
+// written where a link, planted by anyone who may write the folder, points.
+TEST(RoundtoolOutputs, ReplacingKeepsTheModeAndNeverGoesThroughALink) {
+  struct Writer {
+    std::vector<std::string> args;
+    std::string output;  // the name that is held, then a link
   };
-  for (const auto& args : writers) {
+  const std::vector<Writer> writers{
+      {{"export", "r", "-o", "out/o", "--force"}, "out/o"},
+      {{"import", "r.json", "-o", "out/o", "--force"}, "out/o"},
+      {{"render", "r", "-o", "out/o", "--force"}, "out/o"},
+      {{"mirror", "r", "-o", "out/o", "--force"}, "out/o"},
+      {{"shift", "r", "-o", "out/o", "--columns", "1", "--force"}, "out/o"},
+      {{"export", "r", "-o", "out/o.tmj", "--force"}, "out/back-tiles.png"},
+      {{"pictures", "unpack", "-o", "out", "--force"}, "out/title.png"},
+      {{"pictures", "pack", "art", "-o", "out", "--force"}, "out/back.fnt"},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.args.front() + " " + writer.output);
     const WorkDir dir;
     dir.write("r", kRound);
     ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
-    dir.write("held", Bytes{1, 2, 3});
-    fs::permissions(dir.file("held"), fs::perms::owner_read | fs::perms::owner_write);
-    fs::create_symlink("held", dir.file("link"));
-    const ToolRun run = run_tool(dir.path(), args);
-    EXPECT_EQ(run.status, 0) << args.front() << run.err;
-    EXPECT_TRUE(fs::is_symlink(dir.file("link"))) << args.front();
-    EXPECT_NE(dir.read("held"), (Bytes{1, 2, 3})) << args.front();
-    EXPECT_EQ(fs::status(dir.file("held")).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write)
-        << args.front();
-    EXPECT_FALSE(has_hidden_files(dir.path())) << args.front();
+    ASSERT_EQ(run_tool(dir.path(), {"pictures", "unpack", "-o", "art"}).status, 0);
+    fs::create_directory(dir.file("out"));
+    fs::create_directory(dir.file("elsewhere"));
+    const auto held_mode = fs::perms::owner_read | fs::perms::owner_write;
+    // A file of its own: replaced, its mode kept.
+    dir.write(writer.output, Bytes{1, 2, 3});
+    fs::permissions(dir.file(writer.output), held_mode);
+    ToolRun run = run_tool(dir.path(), writer.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(dir.read(writer.output), (Bytes{1, 2, 3}));
+    EXPECT_EQ(fs::status(dir.file(writer.output)).permissions() & fs::perms::all, held_mode);
+    const Bytes written = dir.read(writer.output);
+    // A link to a file, and a link to nothing yet outside the folder: the
+    // link gives way to the output, what it leads to stays as it was.
+    dir.write("elsewhere/held", Bytes{1, 2, 3});
+    for (const std::string target : {"elsewhere/held", "elsewhere/new"}) {
+      SCOPED_TRACE(target);
+      fs::remove(dir.file(writer.output));
+      fs::create_symlink(fs::absolute(dir.file(target)), dir.file(writer.output));
+      run = run_tool(dir.path(), writer.args);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_FALSE(fs::is_symlink(dir.file(writer.output)));
+      EXPECT_EQ(dir.read(writer.output), written);
+      EXPECT_EQ(dir.read("elsewhere/held"), (Bytes{1, 2, 3}));
+      EXPECT_FALSE(dir.exists("elsewhere/new"));
+    }
+    EXPECT_FALSE(has_hidden_files(dir.path()));
   }
 }
 
@@ -245,6 +327,48 @@ TEST(RoundtoolOutputs, StandardOutputIsWrittenAsAStreamAtItsOwnOffset) {
       EXPECT_EQ(e2e::read_text(dir.file("log.txt")), "before\n" + expected);
       EXPECT_FALSE(has_hidden_files(dir.path()));
     }
+  }
+}
+
+// Standard output open on an input (a shell's 1<>r or >>r) is that input:
+// whichever name leads to it, it is refused before a byte is written. A
+// Tiled map there is refused too: its tileset pictures would go into the
+// folder of whatever file standard output is.
+TEST(RoundtoolOutputs, StandardOutputNeverWritesOverAnInput) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string standard_output;  // the file it is open on, appending
+    std::string message;
+  };
+  const std::string map_refusal =
+      "a Tiled map is written to a file, with its tileset pictures beside it: give -o MAP.tmj or -o MAP.tmx";
+  const std::vector<Case> cases{
+      {{"mirror", "r", "-o", "r"}, "r", "cannot write r: it is the input r"},
+      {{"mirror", "r", "-o", "-"}, "r", "cannot write standard output: it is the input r"},
+      {{"shift", "r", "-o", "/dev/fd/1", "--rows", "1"}, "r", "cannot write /dev/fd/1: it is the input r"},
+      {{"export", "r"}, "r", "cannot write standard output: it is the input r"},
+      {{"export", "r", "-o", "/dev/stdout"}, "r", "cannot write /dev/stdout: it is the input r"},
+      {{"import", "r.json", "-o", "-"}, "r.json", "cannot write standard output: it is the input r.json"},
+      {{"render", "r", "-o", "-"}, "back.fnt", "cannot write standard output: it is the input ./back.fnt"},
+      {{"export", "r", "-o", "maps/map.tmj"}, "maps/map.tmj", map_refusal},
+      {{"export", "r", "-o", "/dev/stdout", "--format", "tmx"}, "maps/map.tmj", map_refusal},
+  };
+  for (const Case& refused : cases) {
+    SCOPED_TRACE(refused.message);
+    const WorkDir dir;
+    dir.write("r", kRound);
+    ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+    fs::create_directory(dir.file("maps"));
+    dir.write("maps/map.tmj", Bytes{'{', '}'});
+    const Bytes before = dir.read(refused.standard_output);
+    e2e::ToolStreams streams;
+    streams.stdout_to = dir.file(refused.standard_output);
+    streams.stdout_appends = true;
+    const ToolRun run = run_tool(dir.path(), refused.args, streams);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(one_error_line(run, refused.message));
+    EXPECT_EQ(dir.read(refused.standard_output), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("maps")), fs::directory_iterator()), 1);
   }
 }
 
@@ -497,9 +621,7 @@ TEST(RoundtoolInputs, ABatchSkipsFilesNotOfARoundsLength) {
 TEST(RoundtoolInputs, CheckCountsOnATerminal) {
   const WorkDir dir;
   dir.write("clean", kRound);
-  Bytes broken = kRound;
-  broken[3] = 14;  // row 0, column 0: item 14, in row 0 too
-  dir.write("broken", broken);
+  dir.write("broken", kBrokenRound);
   struct Count {
     std::vector<std::string> args;
     std::string last_line;
@@ -573,6 +695,25 @@ MeasuredRun run_measured(const WorkDir& dir, const std::vector<std::string>& arg
   return {WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1, e2e::read_text(err), usage.ru_maxrss};
 }
 
+// `piece` over and over, as often as it fits in `bytes`.
+std::string repeated(const std::string& piece, std::size_t bytes) {
+  std::string text;
+  while (text.size() + piece.size() <= bytes) text += piece;
+  return text;
+}
+
+// import of the document that `text` makes, from standard input, measured.
+// The text is made and let go before the tool starts: the peak memory of a
+// child counts its parent's at the fork, which must stay small.
+MeasuredRun import_measured(const WorkDir& dir, const std::function<std::string()>& text, std::size_t most_bytes) {
+  {
+    const std::string document = text();
+    EXPECT_LE(document.size(), most_bytes);
+    std::ofstream(dir.file("hostile.document"), std::ios::binary) << document;
+  }
+  return run_measured(dir, {"import", "-", "-o", "target"}, dir.file("hostile.document"));
+}
+
 std::string many_keys(std::size_t bytes) {
   std::string text = "{\"k0\":0";
   for (int k = 1; text.size() + 16 < bytes; ++k) text += ",\"k" + std::to_string(k) + "\":0";
@@ -585,11 +726,6 @@ std::string many_keys(std::size_t bytes) {
 TEST(RoundtoolJson, HostileDocumentsAreRefusedEarlyInLittleMemory) {
   if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "a checker's own memory would be measured";
   constexpr std::size_t kBytes = 4 << 20;
-  auto repeated = [](const std::string& piece, std::size_t bytes) {
-    std::string text;
-    while (text.size() + piece.size() <= bytes) text += piece;
-    return text;
-  };
   // Each text made only when its case runs: the peak memory of a child
   // counts its parent's at the fork, which must stay small.
   struct Hostile {
@@ -620,18 +756,101 @@ TEST(RoundtoolJson, HostileDocumentsAreRefusedEarlyInLittleMemory) {
   const WorkDir dir(WorkDir::Pictures::kNone);
   for (const Hostile& input : hostile) {
     SCOPED_TRACE(input.what);
-    {
-      const std::string text = input.text();
-      ASSERT_LE(text.size(), kBytes);
-      std::ofstream(dir.file("hostile.json"), std::ios::binary) << text;
-    }
-    const MeasuredRun run = run_measured(dir, {"import", "-", "-o", "target"}, dir.file("hostile.json"));
+    const MeasuredRun run = import_measured(dir, input.text, kBytes);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "roundtool: -: " + input.message + "\n");
 #ifndef __SANITIZE_ADDRESS__  // its shadow memory would count
     EXPECT_LT(run.peak_kib, 32 * 1024);
 #endif
     EXPECT_FALSE(fs::exists(dir.file("target")));
+  }
+}
+
+// A round's map whose every cell holds an item (code 0) and a bridge
+// (move 1), all 266 objects in one layer named `layer_name`, as .tmj or
+// .tmx text.
+std::string map_of_every_cell(const std::string& layer_name, bool tmx) {
+  std::string objects;
+  int id = 1;
+  for (int r = 0; r < rounds::kRows; ++r) {
+    for (int c = 0; c < rounds::kColumns; ++c) {
+      const std::string x = std::to_string(32 * c);
+      const std::string y = std::to_string(56 * r + 32);
+      const std::string item = std::to_string(id++);
+      const std::string bridge = std::to_string(id++);
+      objects += tmx ? "<object id=\"" + item + "\" type=\"item\" gid=\"257\" x=\"" + x + "\" y=\"" + y + "\"/>" +
+                           "<object id=\"" + bridge + "\" type=\"bridge\" x=\"" + x + "\" y=\"" + y +
+                           "\"><properties><property name=\"backmove\" type=\"int\" value=\"1\"/></properties></object>"
+                     : std::string(objects.empty() ? "" : ",") + "{\"id\":" + item + ",\"type\":\"item\",\"gid\":257,\"x\":" +
+                           x + ",\"y\":" + y + "},{\"id\":" + bridge + ",\"type\":\"bridge\",\"x\":" + x + ",\"y\":" + y +
+                           ",\"properties\":[{\"name\":\"backmove\",\"type\":\"int\",\"value\":1}]}";
+    }
+  }
+  std::string tiles = "1";
+  for (int k = 1; k < rounds::kRows * rounds::kColumns; ++k) tiles += ",1";
+  if (tmx) {
+    return "<map orientation=\"orthogonal\" width=\"19\" height=\"7\" tilewidth=\"32\" tileheight=\"56\">"
+           "<tileset firstgid=\"1\" name=\"back\"/><tileset firstgid=\"257\" name=\"items\"/>"
+           "<layer name=\"back\"><data encoding=\"csv\">" + tiles + "</data></layer><objectgroup name=\"" + layer_name +
+           "\">" + objects + "</objectgroup></map>";
+  }
+  return R"({"orientation":"orthogonal","width":19,"height":7,"tilewidth":32,"tileheight":56,)"
+         R"("tilesets":[{"firstgid":1,"name":"back"},{"firstgid":257,"name":"items"}],)"
+         R"("layers":[{"type":"tilelayer","name":"back","data":[)" + tiles +
+         R"(]},{"type":"objectgroup","name":")" + layer_name + R"(","objects":[)" + objects + "]}]}";
+}
+
+// The round of map_of_every_cell.
+Bytes bytes_of_every_cell() {
+  Bytes bytes(rounds::kRoundFileBytes, 0);
+  for (std::size_t cell = 0; cell < rounds::kRoundFileBytes / 7; ++cell) bytes[cell * 7 + 1] = 1;
+  return bytes;
+}
+
+// Maps within the size limit of shapes that would cost far more memory
+// than their bytes: a layer's 4 MiB name that every object's place would
+// copy, millions of elements, elements nested past any map's depth. Each
+// is read, or refused where it goes wrong, in little memory.
+TEST(RoundtoolJson, HostileMapsAreReadInLittleMemory) {
+  if (std::getenv("ROUNDEDIT_TEST_WRAPPER")) GTEST_SKIP() << "a checker's own memory would be measured";
+  constexpr std::size_t kBytes = 4 << 20;
+  const std::string head = "<map orientation=\"orthogonal\" width=\"19\" height=\"7\" tilewidth=\"32\" tileheight=\"56\">";
+  const std::string too_many = "-: line 1: more than the 100000 elements and attributes a map's document may hold";
+  struct Hostile {
+    const char* what;
+    std::function<std::string()> text;
+    std::string message;  // empty: read
+  };
+  const std::vector<Hostile> hostile{
+      {"a .tmj layer of 266 objects with a name of 4 MiB",
+       [&] { return map_of_every_cell(std::string(kBytes - 40'000, 'N'), false); }, ""},
+      {"a .tmx layer of 266 objects with a name of 4 MiB",
+       [&] { return map_of_every_cell(std::string(kBytes - 40'000, 'N'), true); }, ""},
+      {"4 MiB of <object/>",
+       [&] { return head + "<objectgroup>" + repeated("<object/>", kBytes - 200) + "</objectgroup></map>"; },
+       too_many},
+      {"4 MiB of nested elements", [&] { return head + repeated("<a>", kBytes - 200); }, too_many},
+      {"an element of 4 MiB of attributes", [&] { return "<map" + repeated(" a=''", kBytes - 10) + "/>"; }, too_many},
+      {"elements nested deeper than a map's",
+       [&] { return head + repeated("<a>", 150'000) + repeated("</a>", 200'000) + "</map>"; },
+       "-: line 1: elements nested deeper than a map's document has them"},
+  };
+  const WorkDir dir(WorkDir::Pictures::kNone);
+  for (const Hostile& input : hostile) {
+    SCOPED_TRACE(input.what);
+    fs::remove(dir.file("target"));
+    const MeasuredRun run = import_measured(dir, input.text, kBytes);
+    if (input.message.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(dir.read("target"), bytes_of_every_cell());
+    } else {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err, "roundtool: " + input.message + "\n");
+      EXPECT_FALSE(fs::exists(dir.file("target")));
+    }
+#ifndef __SANITIZE_ADDRESS__  // its shadow memory would count
+    EXPECT_LT(run.peak_kib, 64 * 1024);
+#endif
   }
 }
 
@@ -733,6 +952,43 @@ TEST(RoundtoolPictures, PackOfADanglingLinkNamesIt) {
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(one_error_line(run, "cannot read art/back.png: No such file or directory"));
   EXPECT_FALSE(dir.exists("out"));
+}
+
+// A name the tool prints, from the command line or from a folder, is one
+// piece of one line: one that holds a newline, an escape sequence, a bell
+// or a space is quoted and escaped as the editor shows names, on standard
+// error and on standard output alike; a plain name is shown as it is.
+TEST(RoundtoolCommandLine, NamesAreShownAsOnePieceOfOneLine) {
+  const WorkDir dir;
+  dir.write("r", kRound);
+  dir.write("\x1b[2Jout", Bytes{1});
+  dir.write("my map.tmj", Bytes{'[', ']'});
+  dir.write("r\t1", kRound);
+  dir.write("s\x7f", Bytes(930, 0));
+  dir.write("b\x1b]0;t\a", kBrokenRound);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+    std::string out_start;
+  };
+  const std::vector<Case> cases{
+      {{"check", "a\nroundtool: all clean"},
+       "roundtool: cannot read \"a\\nroundtool: all clean\": No such file or directory\n", ""},
+      {{"export", "r", "-o", "\x1b[2Jout"}, "roundtool: cannot write \"\\033[2Jout\": it exists (--force replaces it)\n", ""},
+      {{"import", "my map.tmj", "-o", "x"}, "roundtool: \"my map.tmj\": the document: not a Tiled map object\n", ""},
+      {{"show", "r\t1"}, "", "\"r\\t1\": 931 bytes\n"},
+      {{"check", "b\x1b]0;t\a"}, "", "\"b\\033]0;t\\a\": row 0, column 0, item "},
+      {{"check", "r", "s\x7f"},
+       "roundtool: skipping \"s\\177\": 930 bytes, not a round file of 931 (--any-size reads it)\n", ""},
+      {{"render", "r", "r", "-o", "o\rut"}, "roundtool: r and r would both be rendered to \"o\\rut/r.png\"\n", ""},
+  };
+  for (const Case& shown : cases) {
+    SCOPED_TRACE(shown.args.front());
+    const ToolRun run = run_tool(dir.path(), shown.args);
+    EXPECT_EQ(run.err, shown.err);
+    EXPECT_TRUE(run.out.starts_with(shown.out_start)) << run.out;
+  }
+  EXPECT_FALSE(dir.exists("x"));
 }
 
 // Each help page tells only what belongs to its own subcommand.

@@ -6,6 +6,7 @@
 #ifdef ROUNDTOOL_BINARY
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -92,6 +93,34 @@ void write_png(const fs::path& path, int width, int height, const std::vector<st
 
 void write_grey_png(const fs::path& path, const Picture& picture) {
   write_png(path, picture.width, picture.height, picture.grey, PNG_FORMAT_GRAY);
+}
+
+// A one-bit grey PNG made by hand, whose image data is `rows` packed by
+// zlib: a picture's header with any data behind it.
+Bytes one_bit_png(std::uint32_t width, std::uint32_t height, const Bytes& rows) {
+  uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
+  Bytes packed(packed_size);
+  EXPECT_EQ(compress2(packed.data(), &packed_size, rows.data(), static_cast<uLong>(rows.size()), 9), Z_OK);
+  packed.resize(packed_size);
+  Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto put_word = [](Bytes& out, std::uint32_t word) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(word >> shift));
+  };
+  const auto put_chunk = [&](const char* type, const Bytes& data) {
+    put_word(png, static_cast<std::uint32_t>(data.size()));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    png.insert(png.end(), typed.begin(), typed.end());
+    put_word(png, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+  };
+  Bytes header;
+  put_word(header, width);
+  put_word(header, height);
+  header.insert(header.end(), {1, 0, 0, 0, 0});  // one bit of grey, not interlaced
+  put_chunk("IHDR", header);
+  put_chunk("IDAT", packed);
+  put_chunk("IEND", {});
+  return png;
 }
 
 // A picture of at most 640 x 400 on an otherwise black screen, so that the
@@ -748,6 +777,14 @@ TEST(RoundtoolPictures, PackRefusesOtherImages) {
          dir.write("art/back.png", gif);
        },
        "art/back.png is not a PNG image (Not a PNG file)"},
+      // Its 8 rows of 41 bytes, then 64 MiB more that libpng would unpack
+      // to the end before it said anything.
+      {"data past the picture", [&] {
+         Bytes rows(8 * 41, 0);
+         rows.resize(rows.size() + (64 << 20), 0);
+         dir.write("art/back.png", one_bit_png(320, 8, rows));
+       },
+       "art/back.png has image data that unpacks to more than its 320 x 8 pixels hold"},
   };
   for (const Refusal& refusal : refusals) {
     fs::remove_all(dir.file("art"));
@@ -760,6 +797,13 @@ TEST(RoundtoolPictures, PackRefusesOtherImages) {
     // Nothing is written, not even the good title.
     EXPECT_FALSE(dir.exists("out")) << refusal.what;
   }
+  // Data exactly as long as the header's picture is read.
+  fs::remove_all(dir.file("art"));
+  fs::create_directory(dir.file("art"));
+  dir.write("art/back.png", one_bit_png(320, 8, Bytes(8 * 41, 0)));
+  const ToolRun exact = run_tool(dir.path(), {"pictures", "pack", "art", "-o", "exact"});
+  EXPECT_EQ(exact.status, 0) << exact.err;
+  EXPECT_EQ(dir.read("exact/back.fnt"), Bytes(320, 0));
   fs::create_directory(dir.file("empty"));
   const ToolRun run = run_tool(dir.path(), {"pictures", "pack", "empty", "-o", "out"});
   EXPECT_EQ(run.status, 2);

@@ -434,6 +434,21 @@ struct MapRefusal {
 
 json& first_item(json& map) { return map["layers"][1]["objects"][0]; }
 
+// The tool's map with its items and bridges moved into a group layer, as
+// Tiled's Layer > Group Layers does; the group, for its properties.
+json& grouped(json& map, const std::string& name) {
+  json group{{"type", "group"}, {"name", name}, {"id", 9}, {"opacity", 1}, {"visible", true}, {"x", 0}, {"y", 0}};
+  group["layers"] = {map["layers"][1], map["layers"][2]};
+  map["layers"] = {map["layers"][0], group};
+  return map["layers"][1];
+}
+
+// A back layer whose data is `bytes` compressed, in base64.
+json back_layer_of(const Bytes& bytes, const std::string& compression) {
+  return {{"type", "tilelayer"}, {"name", "back"}, {"width", 19}, {"height", 7},
+          {"encoding", "base64"}, {"compression", compression}, {"data", base64(deflated(bytes, compression == "gzip"))}};
+}
+
 TEST(RoundtoolTiled, RefusesWhatNoRoundCanBeNamingThePlace) {
   const WorkDir dir;
   const Bytes round = item_and_bridge(dir);
@@ -482,6 +497,30 @@ TEST(RoundtoolTiled, RefusesWhatNoRoundCanBeNamingThePlace) {
       {"too few tiles", [](json& m) { m["layers"][0]["data"].erase(0); },
        "layer \"back\": the data holds 132 tiles, not 133"},
       {"no back layer", [](json& m) { m["layers"][0]["name"] = "ground"; }, "the map: no tile layer named \"back\""},
+      // Data that unpacks to far more than a round's 133 ids is stopped there.
+      {"a zlib bomb", [](json& m) { m["layers"][0] = back_layer_of(Bytes(64 << 20, 0), "zlib"); },
+       "layer \"back\": the zlib data unpacks to more than a round's 133 tile ids of 4 bytes"},
+      {"a gzip bomb", [](json& m) { m["layers"][0] = back_layer_of(Bytes(64 << 20, 0), "gzip"); },
+       "layer \"back\": the gzip data unpacks to more than a round's 133 tile ids of 4 bytes"},
+      // A group that moves its layers would put the items off the grid.
+      {"a group with an offset", [](json& m) { grouped(m, "moved")["offsetx"] = 16; },
+       "group \"moved\": an offset of (16, 0), which would move its layers off the grid (x = 32 column, "
+       "y = 56 row + 32)"},
+      {"a group with a parallax factor", [](json& m) { grouped(m, "far")["parallaxy"] = 0.5; },
+       "group \"far\": a parallax factor of (1, 0.5), which would move its layers off the grid (x = 32 column, "
+       "y = 56 row + 32)"},
+      // The map's own strings are quoted as the editor quotes names.
+      {"a tileset name with escapes",
+       [](json& m) { m["tilesets"].push_back({{"firstgid", 600}, {"name", "t\x1b[2J\a\""}}); m["layers"][0]["data"][0] = 601; },
+       "layer \"back\", row 0, column 0: tile id 601 is in the tileset \"t\\033[2J\\a\\\"\", an unknown tileset "
+       "(expected \"back\")"},
+      {"a layer name with a newline", [](json& m) { m["layers"][1]["name"] = "items\nroundtool: fine"; first_item(m)["x"] = 65; },
+       "layer \"items\\nroundtool: fine\", object 1: at (65, 88), off the grid (x = 32 column, y = 56 row + 32, "
+       "within 19 x 7 cells)"},
+      {"an external tileset's name with a bell",
+       [](json& m) { m["tilesets"][1] = {{"firstgid", 257}, {"source", "items\a.tsj"}}; },
+       "layer \"items\", object 1: tile id 260 is in the external tileset \"items\\a.tsj\", which is not read "
+       "(embed it in the map)"},
   };
   for (const MapRefusal& refusal : refusals) {
     SCOPED_TRACE(refusal.what);
@@ -512,6 +551,26 @@ TEST(RoundtoolTiled, ReadsClassForTypeAndLeavesOutOtherObjects) {
   EXPECT_TRUE(imports_as(dir, "class.tmj", round));
 }
 
+// Layers that Tiled's Layer > Group Layers put into groups, even groups
+// in groups, are read where they stand: none of their items is dropped.
+TEST(RoundtoolTiled, ReadsTheLayersInsideGroups) {
+  const WorkDir dir;
+  const Bytes round = item_and_bridge(dir);
+  json map = json::parse(read_text(dir.file("r.tmj")));
+  json& group = grouped(map, "things");
+  group["layers"][1] = {{"type", "group"}, {"name", "inner"}, {"offsetx", 0}, {"parallaxx", 1},
+                        {"layers", {group["layers"][1]}}};
+  std::ofstream(dir.file("grouped.tmj")) << map.dump();
+  EXPECT_TRUE(imports_as(dir, "grouped.tmj", round));
+
+  export_round(dir, "r", "r.tmx");
+  std::string tmx = read_text(dir.file("r.tmx"));
+  tmx.replace(tmx.find(" <objectgroup"), 0, "<group id=\"4\" name=\"things\"><group name=\"inner\" offsetx=\"0\">");
+  tmx.replace(tmx.find("</map>"), 0, "</group></group>\n");
+  std::ofstream(dir.file("grouped.tmx")) << tmx;
+  EXPECT_TRUE(imports_as(dir, "grouped.tmx", round));
+}
+
 TEST(RoundtoolTiled, TmxRefusalsNameThePlaceToo) {
   const WorkDir dir;
   RoundData round{};
@@ -530,6 +589,16 @@ TEST(RoundtoolTiled, TmxRefusalsNameThePlaceToo) {
        "in Tiled's map properties)"},
       {"value=\"2\"", "value=\"256\"", "layer \"items\", object 1, property speed: 256 is outside 0..255"},
       {"</map>", "", "line 32: not XML: Start-end tags mismatch"},
+      // Tiled refuses an attribute given twice; it is no map then.
+      {"tilewidth=\"32\"", "tilewidth=\"32\" tilewidth=\"16\"",
+       "line 2: not XML: the attribute \"tilewidth\" appears twice"},
+      {"<object id=\"1\"", "<object id=\"1\" x=\"0\"", "line 21: not XML: the attribute \"x\" appears twice"},
+      {"<objectgroup id=\"2\"", "<group name=\"up\" offsety=\"-56\"/><objectgroup id=\"2\"",
+       "group \"up\": an offset of (0, -56), which would move its layers off the grid (x = 32 column, y = 56 row + 32)"},
+      // What the map writes is quoted where it could drive a terminal.
+      {"object id=\"1\" type=\"item\" gid=\"260\" x=\"64\"", "object id=\"\x1b]0;x\a\" type=\"item\" gid=\"260\" x=\"65\"",
+       "layer \"items\", object \"\\033]0;x\\a\": at (65, 88), off the grid (x = 32 column, y = 56 row + 32, "
+       "within 19 x 7 cells)"},
   };
   for (const auto& refusal : refusals) {
     SCOPED_TRACE(refusal.message);
@@ -607,6 +676,38 @@ TEST(RoundtoolTiled, ExtensionRefusesAMapNoRoundCanBeWithTheToolsLine) {
   EXPECT_FALSE(dir.exists("out.1"));
 }
 
+// A map saved from Tiled with its layers in a group gives the whole round;
+// a group that moves them is refused with the tool's line. A round whose
+// name starts with "-" opens and saves as any other.
+TEST(RoundtoolTiled, ExtensionReadsGroupsAndNamesThatLookLikeOptions) {
+  SKIP_WITHOUT_TILED();
+  const WorkDir dir;
+  const Tiled tiled(dir);
+  const Bytes round = item_and_bridge(dir);
+  json map = json::parse(read_text(dir.file("r.tmj")));
+  grouped(map, "things");
+  std::ofstream(dir.file("grouped.tmj")) << map.dump();
+  e2e::ToolRun run = tiled.run(dir.path(), {"tiled", "--export-map", "grouped.tmj", "out.1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.read("out.1"), round);
+  map = json::parse(read_text(dir.file("r.tmj")));
+  grouped(map, "moved")["offsetx"] = 16;
+  std::ofstream(dir.file("moved.tmj")) << map.dump();
+  run = tiled.run(dir.path(), {"tiled", "--export-map", "moved.tmj", "moved.1"});
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("group \"moved\": an offset of (16, 0), which would move its layers off the grid"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(dir.exists("moved.1"));
+
+  run = tiled.run(dir.path(), {"tiled", "--export-map", "r.tmj", "--", "-o.1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.read("-o.1"), round);
+  run = tiled.run(dir.path(), {"tiled", "--export-map", "--", "-o.1", "opened.tmj"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(comparable(json::parse(read_text(dir.file("opened.tmj")))),
+            comparable(json::parse(read_text(dir.file("r.tmj")))));
+}
 
 // ----- worlds -----
 
@@ -707,11 +808,11 @@ TEST(RoundtoolTiled, AWorldsMapsAreRefusedOneByOne) {
   EXPECT_EQ(run.status, 2);
   const std::vector<std::string> lines = e2e::lines_of(run.err);
   const std::vector<std::string> expected{
-      "roundtool: set/w.world: map 2 \"../outside.tmj\": leads outside the world's folder",
-      "roundtool: set/w.world: map 3 \"/etc/passwd\": is an absolute path, not one in the world's folder",
+      "roundtool: set/w.world: map 2 ../outside.tmj: leads outside the world's folder",
+      "roundtool: set/w.world: map 3 /etc/passwd: is an absolute path, not one in the world's folder",
       "roundtool: set/w.world: map 4: has an empty \"fileName\"",
       "roundtool: set/w.world: map 5: has no \"fileName\" string",
-      "roundtool: set/w.world: map 6 \"link.tmj\": leads outside the world's folder through a link",
+      "roundtool: set/w.world: map 6 link.tmj: leads outside the world's folder through a link",
       "roundtool: set/w.world: map 9 \"bad\\nroundtool: fake\": holds a control character"};
   ASSERT_EQ(lines.size(), 7u) << run.err;
   for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(lines[k], expected[k]);

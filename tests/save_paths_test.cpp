@@ -724,6 +724,37 @@ TEST(SavePaths, PlantedLinkInAStickyFolderIsNotFollowed) {
   EXPECT_TRUE(fs::is_symlink(dir.file("shared/round.1")));
 }
 
+// A save for a tool that must never write through a link it did not
+// choose (roundtool) replaces the link itself: a link to a file, or to a
+// name not there yet in another folder, gives way to the new file, and
+// what it led to stays as it was. A file with a second link is still
+// written in place, by the name looked at.
+TEST(SavePaths, ASaveThatReplacesLinksNeverWritesThroughOne) {
+  e2e::WorkDir dir;
+  fs::create_directory(dir.file("elsewhere"));
+  dir.write("elsewhere/held", kOld);
+  const std::unique_ptr<platform::FileSystem> files = platform::make_host_file_system();
+  files->set_links(platform::SaveLinks::kReplaced);
+  const auto save_new = [&] {
+    return files->save(dir.file("round.1"), [](platform::ByteSink& sink) { return sink.write(kNew); });
+  };
+  for (const std::string target : {"elsewhere/held", "elsewhere/new"}) {
+    SCOPED_TRACE(target);
+    fs::create_symlink(dir.file(target), dir.file("round.1"));
+    EXPECT_EQ(save_new(), platform::SaveResult::kSaved);
+    EXPECT_FALSE(fs::is_symlink(dir.file("round.1")));
+    EXPECT_EQ(dir.read("round.1"), kNew);
+    EXPECT_EQ(dir.read("elsewhere/held"), kOld);
+    EXPECT_FALSE(dir.exists("elsewhere/new"));
+    fs::remove(dir.file("round.1"));
+  }
+  dir.write("round.1", kOld);
+  fs::create_hard_link(dir.file("round.1"), dir.file("twin"));
+  EXPECT_EQ(save_new(), platform::SaveResult::kSaved);
+  EXPECT_EQ(dir.read("twin"), kNew);
+  for (const std::string& name : entries(dir.path())) EXPECT_FALSE(name.starts_with(".roundedit-")) << name;
+}
+
 // The save of round.1 (new.rnd loaded, the question answered) by the user
 // `uid` (its own group, no others), who is given the folder.
 e2e::Run save_as_user(const e2e::WorkDir& dir, uid_t uid) {

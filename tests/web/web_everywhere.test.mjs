@@ -252,7 +252,8 @@ describe('the browser build everywhere', () => {
     let keys = '';
     // [the pad's keys, the keys they stand for]
     const steps = [
-      [['2', 'Enter', '1', 'Enter', 'Right', '0', '6', '0'], enter('2') + enter('1') + right(1) + '060'],
+      [['2, down', 'Enter', '1', 'Enter', 'Right, the slot after', '0, place', '6, right', '0, place'],
+        enter('2') + enter('1') + right(1) + '060'],
       [['Undo'], '\x1a'],
       [['Redo'], '\x19'],
       [['Undo', 'Undo', 'Redo'], '\x1a\x1a\x19'],
@@ -265,7 +266,7 @@ describe('the browser build everywhere', () => {
       }
       await settled(page);
       keys += stands;
-      await assertScreen(page, native(keys).screen, `pad_${names.join('_')}`);
+      await assertScreen(page, native(keys).screen, `pad_${names.join("_").replace(/\W+/g, "_")}`);
     }
     assert.deepEqual(page.errors, []);
     await context.close();

@@ -23,8 +23,8 @@ void refuse_shared_outputs(const std::vector<BatchJob>& jobs, const char* verb) 
   for (const BatchJob& job : jobs) {
     const auto [at, fresh] = owner.emplace(job.output.lexically_normal(), &job.round);
     if (!fresh) {
-      throw ToolError(*at->second + " and " + job.round + " would both be " + verb + " " +
-                      job.output.string());
+      throw ToolError(shown(*at->second) + " and " + shown(job.round) + " would both be " + verb + " " +
+                      shown(job.output.string()));
     }
   }
 }

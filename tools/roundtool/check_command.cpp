@@ -86,14 +86,15 @@ std::string_view field_name(CellField member) {
 // Prints the findings of one file; returns how many.
 std::size_t check_file(const std::string& path) {
   const LoadedRound round = read_round(path);
+  const std::string name = shown(path);
   std::size_t count = 0;
   if (round.length_bytes != rounds::kRoundFileBytes) {
-    std::printf("%s: length %ju bytes, not 931\n", path.c_str(), static_cast<std::uintmax_t>(round.length_bytes));
+    std::printf("%s: length %ju bytes, not 931\n", name.c_str(), static_cast<std::uintmax_t>(round.length_bytes));
     ++count;
   }
   for (const Finding& f : cell_findings(round.cells)) {
     const rounds::RoundCell& cell = round.cells[f.row][f.column];
-    std::printf("%s: row %d, column %d, %s %s: %s\n", path.c_str(), f.row, f.column,
+    std::printf("%s: row %d, column %d, %s %s: %s\n", name.c_str(), f.row, f.column,
                 std::string(field_name(f.field)).c_str(), value_text(f.field, cell.*f.field).c_str(),
                 f.rule.c_str());
     ++count;

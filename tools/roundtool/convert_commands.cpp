@@ -1,9 +1,6 @@
 // export and import: rounds to roundtool's JSON or to Tiled's maps (JSON
 // .tmj, XML .tmx) with their tileset pictures, and back; one file, or many
 // into a folder.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,7 +69,9 @@ ExportPlan plan_export(const ConvertOptions& options) {
   const bool batch = options.inputs.size() > 1;
   if (batch && options.output.empty()) throw ToolError("several rounds are exported into a folder: give -o FOLDER");
   const ExportPlan plan{export_form(options, batch), batch};
-  if (plan.form != Form::kJson && (options.output.empty() || options.output == "-")) {
+  // Its tileset pictures would have no folder of their own (/dev/ for
+  // /dev/stdout).
+  if (plan.form != Form::kJson && (options.output.empty() || is_standard_output(options.output))) {
     throw ToolError("a Tiled map is written to a file, with its tileset pictures beside it: give -o MAP.tmj or -o MAP.tmx");
   }
   return plan;
@@ -84,7 +83,7 @@ std::vector<BatchJob> export_jobs(const ConvertOptions& options, const ExportPla
                                   const std::vector<std::string>& rounds, const OutputRules& rules) {
   if (!plan.batch) {
     const fs::path output = options.output == "-" ? "" : options.output;
-    if (!output.empty()) rules.check(output);
+    rules.check(output);
     return {{options.inputs.front(), output}};
   }
   const char* extension = kExtensions[static_cast<int>(plan.form)];
@@ -94,12 +93,6 @@ std::vector<BatchJob> export_jobs(const ConvertOptions& options, const ExportPla
                            },
                            "exported to"};
   return PlanBatch(naming, rounds, rules);
-}
-
-void write_to_stdout(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-    throw ToolError(std::string("cannot write standard output: ") + std::strerror(errno));
-  }
 }
 
 // A single file's error ends the command; a batch tells each error and
@@ -169,7 +162,7 @@ void check_pictures(const OutputRules& rules, const std::vector<SharedPicture>& 
   for (const SharedPicture& picture : pictures) {
     for (const BatchJob& map : maps) {
       if (map.output.lexically_normal() == picture.path.lexically_normal()) {
-        throw ToolError("cannot write " + map.output.string() + ": it is the map's tileset picture");
+        throw ToolError("cannot write " + shown(map.output.string()) + ": it is the map's tileset picture");
       }
     }
     if (!OutputRules::holds(picture.path, picture.png)) rules.check(picture.path);
@@ -194,7 +187,7 @@ void import_one(const BatchJob& job, const OutputRules& rules) {
   try {
     cells = cells_of_document(job.round, bytes);
   } catch (const ToolError& refusal) {
-    throw ToolError(job.round + ": " + refusal.what());
+    throw ToolError(shown(job.round) + ": " + refusal.what());
   }
   // The editor's own save, or the bytes to standard output as a stream.
   rules.save_round(job.output, cells);
@@ -217,12 +210,7 @@ int run_export(const ConvertOptions& options) {
   }
   write_pictures(rules, pictures);
   return run_jobs(jobs, plan.batch, [&](const BatchJob& job) {
-    const std::string text = text_of(read_round(job.round).cells, plan.form);
-    if (job.output.empty()) {
-      write_to_stdout(text);
-    } else {
-      rules.write(job.output, text);
-    }
+    rules.write(job.output, text_of(read_round(job.round).cells, plan.form));
   });
 }
 

@@ -13,7 +13,6 @@
 #include <system_error>
 
 #include "platform/console/end_requests.h"
-#include "round/file_layer.h"
 #include "tool_error.h"
 
 namespace roundtool {
@@ -22,11 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void fail_read(const fs::path& path, const std::string& reason) {
-  throw ToolError("cannot read " + path.string() + ": " + reason);
+  throw ToolError("cannot read " + shown(path.string()) + ": " + reason);
 }
 
-[[noreturn]] void fail_write(const fs::path& path, const std::string& reason) {
-  throw ToolError("cannot write " + path.string() + ": " + reason);
+// How a refusal names an output: standard output by what it is.
+std::string output_name(const fs::path& output) {
+  return output.empty() || output == "-" ? "standard output" : shown(output.string());
+}
+
+[[noreturn]] void fail_write(const fs::path& output, const std::string& reason) {
+  throw ToolError("cannot write " + output_name(output) + ": " + reason);
 }
 
 // Why the platform's save would not open `output`, which check() found to
@@ -71,7 +75,9 @@ std::string size_refusal(std::uint64_t size_bytes, const SizeLimit& limit) {
 // once when a rename replaces one), and a batch often renders again what
 // it rendered before.
 bool holds_already(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  platform::File file = platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  // A link holds nothing: it is replaced, or refused, as any output is.
+  platform::File file =
+      platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (!file) return false;
   const platform::FileTarget target = platform::inspect_open_file(file.descriptor());
   if (target.kind != platform::TargetKind::kRegular || target.size_bytes != bytes.size()) return false;
@@ -96,6 +102,22 @@ class InterruptsHeld {
  private:
   sigset_t before_{};
 };
+
+// While it lives, saves replace a link at the output's name instead of
+// writing through it: a link planted there, by the command's user or by
+// anyone who may write the folder, never sends an output elsewhere.
+class LinksReplaced {
+ public:
+  LinksReplaced() { platform::file_system().set_links(platform::SaveLinks::kReplaced); }
+  ~LinksReplaced() { platform::file_system().set_links(platform::SaveLinks::kFollowed); }
+  LinksReplaced(const LinksReplaced&) = delete;
+  LinksReplaced& operator=(const LinksReplaced&) = delete;
+};
+
+bool is_link(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_symlink(fs::symlink_status(path, ignored));
+}
 
 }  // namespace
 
@@ -153,9 +175,9 @@ std::vector<std::uint8_t> read_whole_file(const fs::path& path, const SizeLimit&
 void make_folder(const fs::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) throw ToolError("cannot make the folder " + folder.string() + ": " + error.message());
+  if (error) throw ToolError("cannot make the folder " + shown(folder.string()) + ": " + error.message());
   if (!std::filesystem::is_directory(folder, error)) {
-    throw ToolError(folder.string() + " is not a folder");
+    throw ToolError(shown(folder.string()) + " is not a folder");
   }
 }
 
@@ -166,22 +188,38 @@ bool OutputRules::holds(const fs::path& output, std::span<const std::uint8_t> by
 void OutputRules::add_input(const fs::path& path) {
   const platform::FileTarget target =
       path == "-" ? platform::inspect_open_file(STDIN_FILENO) : platform::inspect_target(path);
-  if (target.kind == platform::TargetKind::kRegular) inputs_.push_back({target.identity, path.string()});
+  if (target.kind == platform::TargetKind::kRegular) inputs_.push_back({target.identity, shown(path.string())});
 }
 
 void OutputRules::check(const fs::path& output) const {
-  if (is_standard_output(output)) return;
+  if (output.empty() || is_standard_output(output)) return check_standard_output(output);
   const platform::FileTarget target = platform::inspect_target(output);
-  if (target.kind == platform::TargetKind::kMissing) return;
+  const bool link = is_link(output);
+  if (target.kind == platform::TargetKind::kMissing && !link) return;
   if (const std::string why = why_no_file(target); !why.empty()) fail_write(output, why);
   for (const Input& input : inputs_) {
     if (input.identity == target.identity) fail_write(output, "it is the input " + input.name);
   }
-  if (!may_replace_) fail_write(output, "it exists (--force replaces it)");
+  if (may_replace_) return;
+  fail_write(output, link ? "it is a symbolic link (--force replaces the link, not what it leads to)"
+                          : "it exists (--force replaces it)");
+}
+
+void OutputRules::check_standard_output(const fs::path& output) const {
+  const platform::FileTarget standard_output = platform::inspect_open_file(STDOUT_FILENO);
+  if (standard_output.kind != platform::TargetKind::kRegular) return;
+  for (const Input& input : inputs_) {
+    if (input.identity == standard_output.identity) {
+      fail_write(output, "it is the input " + input.name);
+    }
+  }
 }
 
 void OutputRules::write(const fs::path& output, std::span<const std::uint8_t> bytes) const {
-  if (is_standard_output(output)) return write_standard_output(bytes);
+  if (output.empty() || is_standard_output(output)) {
+    check_standard_output(output);
+    return write_standard_output(bytes);
+  }
   save(output, [&] {
     if (holds_already(output, bytes)) return platform::SaveResult::kSaved;
     return platform::file_system().save(output, [bytes](platform::ByteSink& sink) { return sink.write(bytes); });
@@ -195,14 +233,20 @@ void OutputRules::write(const fs::path& output, std::string_view text) const {
 void OutputRules::save(const fs::path& output, const std::function<platform::SaveResult()>& save) const {
   check(output);
   const InterruptsHeld held;
+  const LinksReplaced links;
   errno = 0;
   const platform::SaveResult result = save();
   if (result != platform::SaveResult::kSaved) fail_write(output, save_failure(output, result, errno));
 }
 
+// The bytes the editor's save writes, through the same save, but without
+// the editor's own line on a failure: the tool tells it once, its way.
 void OutputRules::save_round(const fs::path& output, const rounds::RoundData& cells) const {
-  if (is_standard_output(output)) return write(output, rounds::RoundBytes(cells));
-  save(output, [&] { return rounds::file_layer::save_round(output.string(), cells); });
+  const std::array<std::uint8_t, rounds::kRoundFileBytes> bytes = rounds::RoundBytes(cells);
+  if (output.empty() || is_standard_output(output)) return write(output, bytes);
+  save(output, [&] {
+    return platform::file_system().save(output, [&](platform::ByteSink& sink) { return sink.write(bytes); });
+  });
 }
 
 BatchOfSaves::BatchOfSaves(std::vector<fs::path> folders) : folders_(std::move(folders)) {
@@ -215,7 +259,7 @@ void BatchOfSaves::sync() const {
   for (const fs::path& folder : folders_) {
     platform::File handle = platform::File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (handle && ::syncfs(handle.descriptor()) != 0) {
-      throw ToolError("cannot write the files in " + folder.string() + ": " + std::strerror(errno));
+      throw ToolError("cannot write the files in " + shown(folder.string()) + ": " + std::strerror(errno));
     }
   }
 }

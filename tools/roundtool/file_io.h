@@ -3,18 +3,20 @@
 // An input is opened without blocking and read only when it is a regular
 // file, so a FIFO or a device named by mistake never hangs a batch.
 //
-// An output follows the editor's save: its name, links followed by the
-// kernel, must lead to a regular file or to nothing yet; a folder, device,
-// FIFO, socket or link loop is refused and never touched. An output that
-// is one of the command's inputs is refused, and so is any existing output
-// unless the command was given --force. The bytes go through the platform's
-// save, which keeps the old file until the new one is whole.
+// An output's name, links followed by the kernel, must lead to a regular
+// file or to nothing yet; a folder, device, FIFO, socket or link loop is
+// refused and never touched. An output that is one of the command's inputs
+// is refused, and so is any existing output unless the command was given
+// --force; a symbolic link at the name counts as an existing output, and
+// --force replaces the link itself, so that no output lands where a link
+// planted in the folder points. The bytes go through the platform's save,
+// which keeps the old file until the new one is whole.
 //
 // Standard output is a stream, not a file to replace: an output of "-", or
 // of any name that leads to the file already open as standard output
 // (/dev/stdout, /dev/fd/1, the file a shell opened with >>), is written to
 // that descriptor at its own offset, appending where it was opened to
-// append, and needs no --force.
+// append, and needs no --force; it too is refused when it is an input.
 #pragma once
 
 #include <cstdint>
@@ -77,8 +79,14 @@ class OutputRules {
   // An input of the command, which no output may be.
   void add_input(const std::filesystem::path& path);
 
-  // Throws ToolError naming `output` when the rules refuse it.
+  // Throws ToolError naming `output` when the rules refuse it. A name
+  // whose last part is a symbolic link, leading anywhere or nowhere,
+  // counts as a file there: refused without --force, and with it the link
+  // itself is replaced, never written through.
   void check(const std::filesystem::path& output) const;
+  // The same for standard output ("-" or empty, else the name that leads
+  // to it): refused when it is one of the inputs.
+  void check_standard_output(const std::filesystem::path& output) const;
 
   // `bytes` in place of `output`, after check(). A target that already
   // holds exactly these bytes is left as it is, time stamp included.

@@ -72,7 +72,7 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
     if (open_.size() == 1 && name == "maps") limits_ = &kWorldDocument;
     json& object = *open_.back();
     if (object.contains(name)) {
-      throw ToolError(place() + ": the key " + json(name).dump() + " appears twice");
+      throw ToolError(place() + ": the key " + quoted_string(name) + " appears twice");
     }
     keys_.back() = name;
     next_ = &object[name];
@@ -138,7 +138,7 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
       if (parent.is_array()) {
         text += "[" + std::to_string(parent.size() - 1) + "]";
       } else {
-        text += (depth > 1 ? "." : "") + keys_[depth - 1];
+        text += (depth > 1 ? "." : "") + shown(keys_[depth - 1]);
       }
     }
     return text.empty() ? "the document" : text;

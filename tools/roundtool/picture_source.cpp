@@ -36,7 +36,7 @@ std::vector<std::uint8_t> load_picture(const std::filesystem::path& assets, cons
   // A mistyped folder would otherwise quietly give the bundled artwork.
   std::error_code ignored;
   if (!std::filesystem::is_directory(assets, ignored)) {
-    throw ToolError("the assets folder " + assets.string() + " is not a folder");
+    throw ToolError("the assets folder " + shown(assets.string()) + " is not a folder");
   }
   const std::filesystem::path path = assets / file.name;
   if (!exists_or_dangles(path)) return bundled_table(file);
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> load_picture(const std::filesystem::path& assets, cons
   std::vector<std::uint8_t> table(file.limit_bytes, 0);
   const std::optional<std::size_t> got = input.file.read(table);
   if (!got || *got == 0) {
-    throw ToolError("cannot read the picture file " + path.string() + ": no byte can be read from it");
+    throw ToolError("cannot read the picture file " + shown(path.string()) + ": no byte can be read from it");
   }
   return table;
 }

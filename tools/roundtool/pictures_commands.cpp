@@ -73,7 +73,7 @@ BitImage read_strip(const GlyphStrip& strip, const fs::path& path) {
   try {
     return decode_two_colour_png(bytes, strip.width(), strip.glyph_height);
   } catch (const ToolError& refusal) {
-    throw ToolError(path.string() + " " + refusal.what());
+    throw ToolError(shown(path.string()) + " " + refusal.what());
   }
 }
 
@@ -114,7 +114,7 @@ int run_pictures_pack(const std::string& folder, const std::string& output, bool
     rules.add_input(png);
     files.push_back({fs::path(output) / strip.file.name, table_of(strip, read_strip(strip, png))});
   }
-  if (files.empty()) throw ToolError(folder + " holds none of title.png, back.png and item.png");
+  if (files.empty()) throw ToolError(shown(folder) + " holds none of title.png, back.png and item.png");
   write_all(output, files, rules);
   return kExitOk;
 }

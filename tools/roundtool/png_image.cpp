@@ -3,8 +3,11 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "tool_error.h"
 
@@ -116,6 +119,103 @@ std::string size_text(unsigned width, unsigned height) {
   return std::to_string(width) + " x " + std::to_string(height);
 }
 
+// ----- what the data of a PNG may unpack to -----
+
+constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t big_endian(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) << 24 | at[1] << 16 | at[2] << 8 | at[3];
+}
+
+// Bytes of the unpacked rows of a picture `width` wide and `height` high
+// of `bits` a pixel: a filter byte and the pixels of each row.
+std::uint64_t rows_bytes(std::uint64_t width, std::uint64_t height, unsigned bits) {
+  if (width == 0 || height == 0) return 0;
+  return height * (1 + (width * bits + 7) / 8);
+}
+
+// What the header says the image data unpacks to, Adam7's seven passes
+// each counted as a picture of its own.
+std::uint64_t unpacked_bytes(const std::uint8_t* header) {
+  const std::uint64_t width = big_endian(header);
+  const std::uint64_t height = big_endian(header + 4);
+  const unsigned depth = header[8];
+  const unsigned colour_type = header[9];
+  const unsigned channels = colour_type == 2 ? 3 : colour_type == 4 ? 2 : colour_type == 6 ? 4 : 1;
+  const unsigned bits = depth * channels;
+  if (header[12] == 0) return rows_bytes(width, height, bits);
+  struct Pass {
+    int x0, y0, dx, dy;
+  };
+  constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  std::uint64_t total = 0;
+  for (const Pass& pass : kAdam7) {
+    const std::uint64_t columns = width > static_cast<std::uint64_t>(pass.x0) ? (width - pass.x0 + pass.dx - 1) / pass.dx : 0;
+    const std::uint64_t rows = height > static_cast<std::uint64_t>(pass.y0) ? (height - pass.y0 + pass.dy - 1) / pass.dy : 0;
+    total += rows_bytes(columns, rows, bits);
+  }
+  return total;
+}
+
+// Unpacks the image data only as far as its header's picture reaches, so
+// that a file of a few megabytes whose data unpacks to gigabytes (libpng
+// would unpack it all to its end) is refused at once. A stream that is
+// broken otherwise is left for libpng to tell.
+class DataBound {
+ public:
+  explicit DataBound(std::uint64_t limit) : limit_(limit) { ready_ = inflateInit(&stream_) == Z_OK; }
+  ~DataBound() {
+    if (ready_) inflateEnd(&stream_);
+  }
+  DataBound(const DataBound&) = delete;
+  DataBound& operator=(const DataBound&) = delete;
+
+  // False once the data has unpacked to more than the limit.
+  bool take(const std::uint8_t* data, std::size_t size) {
+    stream_.next_in = const_cast<Bytef*>(data);
+    stream_.avail_in = static_cast<uInt>(size);
+    while (ready_ && !ended_ && stream_.avail_in > 0) {
+      stream_.next_out = scratch_.data();
+      stream_.avail_out = static_cast<uInt>(scratch_.size());
+      const int result = inflate(&stream_, Z_NO_FLUSH);
+      unpacked_ += scratch_.size() - stream_.avail_out;
+      if (unpacked_ > limit_) return false;
+      ended_ = result != Z_OK;
+    }
+    return true;
+  }
+
+ private:
+  std::uint64_t limit_;
+  z_stream stream_{};
+  bool ready_ = false;
+  bool ended_ = false;
+  std::uint64_t unpacked_ = 0;
+  std::array<std::uint8_t, 65536> scratch_{};
+};
+
+// Throws ToolError when the image data unpacks to more than the header's
+// picture holds; a file whose chunks do not parse is left to libpng.
+void check_data_size(std::span<const std::uint8_t> bytes, int width, int height) {
+  constexpr std::size_t kHeaderBytes = 13;
+  std::size_t at = kPngSignature.size();
+  if (bytes.size() < at + 8 + kHeaderBytes || !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin()) ||
+      std::string_view(reinterpret_cast<const char*>(&bytes[at + 4]), 4) != "IHDR") {
+    return;
+  }
+  auto bound = std::make_unique<DataBound>(unpacked_bytes(&bytes[at + 8]));
+  while (at + 8 <= bytes.size()) {
+    const std::uint32_t length = big_endian(&bytes[at]);
+    const std::string_view type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+    if (length > bytes.size() - at - 8 || type == "IEND") return;
+    if (type == "IDAT" && !bound->take(&bytes[at + 8], length)) {
+      throw ToolError("has image data that unpacks to more than its " +
+                      size_text(static_cast<unsigned>(width), static_cast<unsigned>(height)) + " pixels hold");
+    }
+    at += 8 + static_cast<std::size_t>(length) + 4;
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> encode_png(const BitImage& pixels, const BitImage* faint) {
@@ -217,6 +317,12 @@ BitImage decode_two_colour_png(std::span<const std::uint8_t> bytes, int width, i
     png_image_free(&image);
     throw ToolError("is " + size_text(image.width, image.height) + " pixels, not " +
                     size_text(width, height));
+  }
+  try {
+    check_data_size(bytes, width, height);
+  } catch (...) {
+    png_image_free(&image);
+    throw;
   }
   image.format = PNG_FORMAT_RGBA;
   std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));

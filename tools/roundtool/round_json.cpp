@@ -45,14 +45,10 @@ std::string round_json(const rounds::RoundData& cells) {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& place, const std::string& reason) {
-  throw ToolError(place + ": " + reason);
-}
-
 // A value as the message quotes it, a number as it was written. Arrays and
 // objects are named, not written out: they may nest deeper than a
 // recursive writer's stack allows.
-std::string shown(const json& value) {
+std::string quoted_value(const json& value) {
   if (value.is_array()) return "an array";
   if (value.is_object()) return "an object";
   std::string text = written_number(value).text;
@@ -66,24 +62,24 @@ std::uint8_t byte_at(const json& cell, const std::string& place, std::string_vie
   const auto at = cell.find(name);
   if (at == cell.end()) refuse(field_place, "missing");
   // "-0" and a whole number past 64 bits are whole, but no byte.
-  if (written_number(*at).whole) refuse(field_place, shown(*at) + " is outside 0..255");
-  if (!at->is_number_integer()) refuse(field_place, shown(*at) + " is not a whole number");
+  if (written_number(*at).whole) refuse(field_place, quoted_value(*at) + " is outside 0..255");
+  if (!at->is_number_integer()) refuse(field_place, quoted_value(*at) + " is not a whole number");
   // The parser keeps every number from 0 up as unsigned.
   if (!at->is_number_unsigned() || at->get<std::uint64_t>() > 255) {
-    refuse(field_place, shown(*at) + " is outside 0..255");
+    refuse(field_place, quoted_value(*at) + " is outside 0..255");
   }
   return static_cast<std::uint8_t>(at->get<std::uint64_t>());
 }
 
 rounds::RoundCell cell_from(const json& cell, const std::string& place) {
-  if (!cell.is_object()) refuse(place, shown(cell) + " is not an object of seven fields");
+  if (!cell.is_object()) refuse(place, quoted_value(cell) + " is not an object of seven fields");
   rounds::RoundCell parsed;
   for (const FieldInfo& field : kFields) parsed.*field.member = byte_at(cell, place, field.name);
   return parsed;
 }
 
 const json& array_of(const json& value, const std::string& place, std::size_t count, const char* what) {
-  if (!value.is_array()) refuse(place, shown(value) + " is not an array of " + std::to_string(count) + " " + what);
+  if (!value.is_array()) refuse(place, quoted_value(value) + " is not an array of " + std::to_string(count) + " " + what);
   if (value.size() != count) {
     refuse(place, std::to_string(value.size()) + " " + what + ", expected " + std::to_string(count));
   }
@@ -93,10 +89,10 @@ const json& array_of(const json& value, const std::string& place, std::size_t co
 void check_header(const json& document) {
   if (!document.is_object()) refuse("the document", "not an object with \"rows\"");
   if (const auto format = document.find("format"); format != document.end() && *format != kFormatName) {
-    refuse("format", shown(*format) + " is not " + json(kFormatName).dump());
+    refuse("format", quoted_value(*format) + " is not " + json(kFormatName).dump());
   }
   if (const auto version = document.find("version"); version != document.end() && *version != kFormatVersion) {
-    refuse("version", shown(*version) + " is not " + std::to_string(kFormatVersion));
+    refuse("version", quoted_value(*version) + " is not " + std::to_string(kFormatVersion));
   }
   if (!document.contains("rows")) refuse("rows", "missing");
 }

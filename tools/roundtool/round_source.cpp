@@ -18,7 +18,7 @@ LoadedRound read_round(const std::string& path) {
   LoadedRound round{rounds::RoundData{}, input.size_bytes};
   std::array<std::uint8_t, rounds::kRoundFileBytes> bytes{};
   const std::optional<std::size_t> got = input.file.read(bytes);
-  if (!got) throw ToolError("cannot read " + path + ": " + std::strerror(errno));
+  if (!got) throw ToolError("cannot read " + shown(path) + ": " + std::strerror(errno));
   rounds::ApplyRoundBytes(std::span(bytes).first(*got), round.cells);
   rounds::rounddata = round.cells;
   return round;
@@ -30,7 +30,7 @@ std::vector<std::string> rounds_to_read(const std::vector<std::string>& paths, b
   for (const std::string& path : paths) {
     const platform::FileTarget target = platform::inspect_target(path);
     if (target.kind == platform::TargetKind::kRegular && target.size_bytes != rounds::kRoundFileBytes) {
-      report_error("skipping " + path + ": " + std::to_string(target.size_bytes) +
+      report_error("skipping " + shown(path) + ": " + std::to_string(target.size_bytes) +
                    " bytes, not a round file of 931 (--any-size reads it)");
       continue;
     }

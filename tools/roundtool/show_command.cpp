@@ -101,7 +101,7 @@ void print_cells(const rounds::RoundData& cells) {
 namespace {
 
 void print_round(const std::string& path, const LoadedRound& round, bool cells) {
-  std::printf("%s%s\n\n", path.c_str(), length_note(round).c_str());
+  std::printf("%s%s\n\n", shown(path).c_str(), length_note(round).c_str());
   if (cells) {
     print_cells(round.cells);
   } else {

@@ -10,6 +10,7 @@
 //            integer properties itemmove, speed, enuge and amount
 //   bridges  hidden; an object for each cell whose backmove is non-zero,
 //            over its tile line, with the integer property backmove
+// A map may keep any of them in group layers (Layer > Group Layers).
 // Both readers (Tiled's JSON and TMX) fill the same TiledMap, which
 // round_of_map() turns into cells, refusing what no round can be.
 #pragma once
@@ -53,7 +54,7 @@ struct TiledProperty {
 };
 
 struct TiledObject {
-  std::string id;  // as written, for messages
+  std::string id;  // as written, for messages; empty when it has none
   std::optional<std::uint32_t> gid;
   std::optional<double> x;
   std::optional<double> y;
@@ -98,6 +99,23 @@ struct TiledMap {
   std::vector<TiledTileset> tilesets;
   std::vector<TiledLayer> layers;
 };
+
+// A number as the map wrote it ("" when it wrote none), and its value
+// when it is one.
+struct WrittenValue {
+  std::optional<double> value;
+  std::string text;
+};
+struct WrittenPair {
+  WrittenValue x;
+  WrittenValue y;
+};
+
+// A group layer's layers are read as if they stood where the group does;
+// a group that moves them (an offset other than (0, 0), a parallax factor
+// other than (1, 1)) would put them off the round's grid, and is refused
+// naming it. Throws ToolError.
+void check_group(const std::string& name, const WrittenPair& offset, const WrittenPair& parallax);
 
 // The map file formats of Tiled: JSON (.tmj) and XML (.tmx).
 enum class MapFormat { kTmj, kTmx };

@@ -36,8 +36,8 @@ std::vector<std::uint32_t> csv_ids(const std::string& text, std::size_t count) {
     std::uint32_t id = 0;
     const auto [stop, error] = std::from_chars(text.data() + at, text.data() + last, id);
     if (error != std::errc() || stop != text.data() + last || last == at) {
-      throw ToolError("the CSV data holds \"" + text.substr(at, std::min<std::size_t>(last - at, 20)) +
-                      "\", not a tile id");
+      throw ToolError("the CSV data holds " + quoted_string(text.substr(at, std::min<std::size_t>(last - at, 20))) +
+                      ", not a tile id");
     }
     if (ids.size() == count) wrong_count(count + 1, count);
     ids.push_back(id);
@@ -80,7 +80,8 @@ std::vector<std::uint8_t> base64_bytes(const std::string& text) {
 }
 
 // Inflates into exactly `size` bytes; a stream that ends early or goes on
-// past them is refused, so that no input can make it grow without bound.
+// past them is refused, so that no input can make it grow without bound
+// (a bomb stops one byte past a round's ids).
 std::vector<std::uint8_t> inflated(const std::vector<std::uint8_t>& packed, std::size_t size, bool gzip) {
   z_stream stream{};
   if (inflateInit2(&stream, gzip ? 15 + 16 : 15) != Z_OK) throw ToolError("zlib cannot start");
@@ -98,7 +99,10 @@ std::vector<std::uint8_t> inflated(const std::vector<std::uint8_t>& packed, std:
     out.resize(got);
     return out;
   }
-  if (result == Z_BUF_ERROR && got == out.size()) return out;  // too long; the count says so
+  if (got == out.size()) {
+    throw ToolError(std::string("the ") + name + " data unpacks to more than a round's " + std::to_string(size / kIdBytes) +
+                    " tile ids of 4 bytes");
+  }
   throw ToolError(std::string("the ") + name + " data cannot be unpacked (" + reason + ")");
 }
 
@@ -126,7 +130,7 @@ std::vector<std::uint32_t> decode_tile_data(const TileData& data, std::size_t co
   const std::string& compression = data.compression;
   const std::string& text = data.text;
   if (encoding == "csv") return csv_ids(text, count);
-  if (encoding != "base64") throw ToolError("the data encoding \"" + encoding + "\" is neither csv nor base64");
+  if (encoding != "base64") throw ToolError("the data encoding " + quoted_string(encoding) + " is neither csv nor base64");
   if (compression == "zstd") {
     throw ToolError("the data is compressed with zstd, which roundtool does not read "
                     "(choose zlib, gzip or none in Tiled's map properties)");
@@ -135,7 +139,7 @@ std::vector<std::uint32_t> decode_tile_data(const TileData& data, std::size_t co
   if (compression == "zlib" || compression == "gzip") {
     bytes = inflated(bytes, count * kIdBytes, compression == "gzip");
   } else if (!compression.empty()) {
-    throw ToolError("the data compression \"" + compression + "\" is none of zlib, gzip or zstd");
+    throw ToolError("the data compression " + quoted_string(compression) + " is none of zlib, gzip or zstd");
   }
   return little_endian_ids(bytes, count);
 }

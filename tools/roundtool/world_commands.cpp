@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "convert_shared.h"
-#include "platform/files/quoted_name.h"
 #include "set_layout.h"
 #include "sheet.h"
 #include "tiled_map.h"
@@ -58,8 +57,8 @@ WorldMap placed(const fs::path& map, std::size_t index, int columns) {
 // The world's name for a map in its messages: its place in the list and
 // its file name as written.
 std::string map_label(const fs::path& world, std::size_t index, const std::string& file_name) {
-  return world.string() + ": map " + std::to_string(index + 1) +
-         (file_name.empty() ? "" : " " + platform::quoted_name(file_name));
+  return shown(world.string()) + ": map " + std::to_string(index + 1) +
+         (file_name.empty() ? "" : " " + shown(file_name));
 }
 
 // A name in the folder may still be a link that leads out of it.
@@ -79,7 +78,7 @@ std::vector<std::string> readable_maps(const fs::path& world, int& status) {
   try {
     entries = read_world(read_whole_file(world, kWorldLimit));
   } catch (const ToolError& refusal) {
-    throw ToolError(world.string() + ": " + refusal.what());
+    throw ToolError(shown(world.string()) + ": " + refusal.what());
   }
   const fs::path folder = folder_of(world);
   std::vector<std::string> maps;

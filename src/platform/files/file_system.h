@@ -28,6 +28,12 @@ enum class SaveResult { kSaved, kOpenError, kWriteError };
 // files it can make again and syncs them once at the end; each file is
 // still whole or absent while the system runs.
 enum class SaveDurability { kSynced, kDeferred };
+// What a save does with a name that is a symbolic link. kFollowed, the
+// default and the editor's: the file the link leads to is written, and the
+// link stays. kReplaced, for a tool that writes where others may plant
+// links: the link itself gives way to the new file, never written
+// through, and no file is opened or made through a link.
+enum class SaveLinks { kFollowed, kReplaced };
 enum class LoadResult { kLoaded, kOpenError };
 
 // Writes the content of a save; false when one of its writes failed.
@@ -70,6 +76,7 @@ class FileSystem {
   SaveResult save(const std::string& name, const SaveWriter& writer);
 
   void set_durability(SaveDurability durability) { durability_ = durability; }
+  void set_links(SaveLinks links) { links_ = links; }
 
   // Why the last save or load failed, in the system's words ("Permission
   // denied", "No space left on device"); empty after one that did not.
@@ -84,6 +91,7 @@ class FileSystem {
   // The reason of a failure that errno does not tell (a refusal).
   void note_failure(std::string why) { noted_ = std::move(why); }
   SaveDurability durability() const { return durability_; }
+  SaveLinks links() const { return links_; }
 
  private:
   void begin_reasons();
@@ -93,6 +101,7 @@ class FileSystem {
   std::string noted_;
   std::string last_failure_;
   SaveDurability durability_ = SaveDurability::kSynced;
+  SaveLinks links_ = SaveLinks::kFollowed;
 };
 
 // The host's own file system with the fault seam of the environment.

@@ -28,22 +28,32 @@ void append_octal(std::string& text, unsigned char byte) {
   text += static_cast<char>('0' + (byte & 7));
 }
 
+// `byte` as the messages show it; the double quote and the backslash
+// escaped only where they would end or break a quoted piece.
+void append_shown(std::string& text, unsigned char byte, bool in_quotes) {
+  const char escape = short_escape(byte);
+  if (escape && (in_quotes || (byte != '"' && byte != '\\'))) {
+    text += '\\';
+    text += escape;
+  } else if (byte < 0x20 || byte >= 0x7f) {
+    append_octal(text, byte);
+  } else {
+    text += static_cast<char>(byte);
+  }
+}
+
 }  // namespace
 
 std::string quoted_name(std::string_view name) {
   std::string text = "\"";
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (const char escape = short_escape(byte)) {
-      text += '\\';
-      text += escape;
-    } else if (byte < 0x20 || byte >= 0x7f) {
-      append_octal(text, byte);
-    } else {
-      text += c;
-    }
-  }
+  for (const char c : name) append_shown(text, static_cast<unsigned char>(c), true);
   return text + "\"";
+}
+
+std::string without_control_bytes(std::string_view text) {
+  std::string shown;
+  for (const char c : text) append_shown(shown, static_cast<unsigned char>(c), false);
+  return shown;
 }
 
 }  // namespace platform

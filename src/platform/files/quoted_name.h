@@ -14,4 +14,9 @@ namespace platform {
 // C escape (\n, \t, \\, \", else three octal digits: \033, \303\251).
 std::string quoted_name(std::string_view name);
 
+// A message's text with every control byte and every byte from 0x7f up
+// escaped as quoted_name escapes them, double quotes and backslashes left
+// as they are: the last guard of a line built from pieces not all quoted.
+std::string without_control_bytes(std::string_view text);
+
 }  // namespace platform

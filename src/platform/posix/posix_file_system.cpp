@@ -96,8 +96,12 @@ SavePath path_for_regular_file(const posix_save::Target& target, const struct st
   return SavePath::kReplace;
 }
 
-SavePath choose_path(const posix_save::Target& target, struct stat& st, bool& exists) {
+SavePath choose_path(const posix_save::Target& target, SaveLinks links, struct stat& st, bool& exists) {
   exists = ::lstat(target.name.c_str(), &st) == 0;
+  if (exists && S_ISLNK(st.st_mode) && links == SaveLinks::kReplaced) {
+    exists = false;  // the new file takes the link's place as it would a free name's
+    return posix_save::folder_takes_new_file(target.folder) ? SavePath::kReplace : SavePath::kRefuse;
+  }
   if (!exists) {
     const bool creatable = errno == ENOENT && posix_save::folder_takes_new_file(target.folder);
     return creatable ? SavePath::kReplace : SavePath::kRefuse;
@@ -109,10 +113,11 @@ SavePath choose_path(const posix_save::Target& target, struct stat& st, bool& ex
 }
 
 // Why choose_path refused, in the system's words where it has them.
-std::string refusal_reason(const posix_save::Target& target) {
+std::string refusal_reason(const posix_save::Target& target, SaveLinks links) {
   struct stat st {};
-  if (::lstat(target.name.c_str(), &st) != 0) {
-    if (errno != ENOENT) return std::strerror(errno);
+  const bool found = ::lstat(target.name.c_str(), &st) == 0;
+  if (!found || (S_ISLNK(st.st_mode) && links == SaveLinks::kReplaced)) {
+    if (!found && errno != ENOENT) return std::strerror(errno);
     if (::access(target.folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
     return std::strerror(EACCES);  // the folder's owner write bit is off
   }
@@ -143,12 +148,16 @@ SaveResult PosixFileSystem::store(const std::string& name, const SaveContent& co
   const posix_save::Target target = posix_save::target_of(name);
   struct stat st {};
   bool exists = false;
-  switch (choose_path(target, st, exists)) {
+  const SavePath path = choose_path(target, links(), st, exists);
+  // Where links are not followed, the file written in place must be the
+  // one looked at, or a new one.
+  const int open_flags = links() == SaveLinks::kReplaced ? O_NOFOLLOW | (exists ? 0 : O_EXCL) : 0;
+  switch (path) {
     case SavePath::kRefuse:
-      note_failure(refusal_reason(target));
+      note_failure(refusal_reason(target, links()));
       return SaveResult::kOpenError;
     case SavePath::kInPlace:
-      return posix_save::overwrite_in_place(target, content, seam());
+      return posix_save::overwrite_in_place(target, content, seam(), open_flags);
     case SavePath::kReplace:
       break;
   }
@@ -156,7 +165,7 @@ SaveResult PosixFileSystem::store(const std::string& name, const SaveContent& co
                                                     durability())) {
     return *replaced;
   }
-  return posix_save::overwrite_in_place(target, content, seam());
+  return posix_save::overwrite_in_place(target, content, seam(), open_flags);
 }
 
 std::unique_ptr<FileSystem> make_host_file_system() {

@@ -23,10 +23,10 @@ struct OldBytes {
 // protections; a dangling link makes the file it names. Read and write, so
 // the old bytes can be put back; write alone for a file that may not be
 // read. Without waiting: a FIFO put in place of the file must not block.
-File open_for_overwrite(const std::string& name) {
-  constexpr int kFlags = O_CREAT | O_NONBLOCK | O_CLOEXEC;
-  File file = File::adopt(::open(name.c_str(), O_RDWR | kFlags, 0666));
-  if (!file && errno == EACCES) file = File::adopt(::open(name.c_str(), O_WRONLY | kFlags, 0666));
+File open_for_overwrite(const std::string& name, int open_flags) {
+  const int flags = O_CREAT | O_NONBLOCK | O_CLOEXEC | open_flags;
+  File file = File::adopt(::open(name.c_str(), O_RDWR | flags, 0666));
+  if (!file && errno == EACCES) file = File::adopt(::open(name.c_str(), O_WRONLY | flags, 0666));
   return file;
 }
 
@@ -89,8 +89,9 @@ bool write_sync_and_cut(File& file, const std::vector<std::uint8_t>& bytes, cons
 
 }  // namespace
 
-SaveResult overwrite_in_place(const Target& target, const SaveContent& content, FaultSeam& seam) {
-  File file = open_for_overwrite(target.name);
+SaveResult overwrite_in_place(const Target& target, const SaveContent& content, FaultSeam& seam,
+                              int open_flags) {
+  File file = open_for_overwrite(target.name, open_flags);
   struct stat st {};
   if (!file || !may_overwrite(file, st)) return SaveResult::kOpenError;
   const std::optional<std::vector<std::uint8_t>> bytes = content.bytes();

@@ -49,9 +49,10 @@ std::optional<SaveResult> replace(const Target& target, const struct stat* exist
                                   SaveDurability durability);
 
 // In place: the file opened through its name (links followed by the
-// kernel), its bytes reserved, written over its start and synced, then cut
-// to their length. A failure after the first byte written puts the old
-// bytes back.
-SaveResult overwrite_in_place(const Target& target, const SaveContent& content, FaultSeam& seam);
+// kernel unless `open_flags` holds O_NOFOLLOW; O_EXCL when it must be new),
+// its bytes reserved, written over its start and synced, then cut to their
+// length. A failure after the first byte written puts the old bytes back.
+SaveResult overwrite_in_place(const Target& target, const SaveContent& content, FaultSeam& seam,
+                              int open_flags = 0);
 
 }  // namespace platform::posix_save

@@ -29,6 +29,8 @@ var roundedit = (function () {
   }
 
   // roundtool's exit status 0, else its message without "roundtool: ".
+  // Every name is given as an option's value or after "--", so that a
+  // name starting with "-" (a round called -o.1) is never an option.
   function run(args) {
     var process = new Process();
     var status = process.exec(program, args, false);
@@ -41,7 +43,7 @@ var roundedit = (function () {
   function read(fileName) {
     var folder = cacheFolder(FileInfo.path(fileName));
     var map = folder + "/" + FileInfo.fileName(fileName) + ".tmj";
-    var failure = run(["export", fileName, "-o", map, "--assets", FileInfo.path(fileName), "--force"]);
+    var failure = run(["export", "--output=" + map, "--assets=" + FileInfo.path(fileName), "--force", "--", fileName]);
     if (failure) {
       console.error(failure);
       throw new Error(failure);
@@ -56,7 +58,7 @@ var roundedit = (function () {
     var json = folder + "/" + FileInfo.fileName(fileName) + ".saved.tmj";
     var written = tiled.mapFormat("json").write(map, json);
     if (written) return written;
-    var failure = run(["import", json, "-o", fileName, "--force"]);
+    var failure = run(["import", "--output=" + fileName, "--force", "--", json]);
     File.remove(json);
     if (!failure) return undefined;
     // Tiled's command line prints no returned message; its window shows it.
