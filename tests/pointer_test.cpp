@@ -3,6 +3,8 @@
 // steps the slot; each gives the very screen and round that its keys give.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <random>
 #include <string>
 
@@ -79,6 +81,17 @@ TEST(EditorPointer, EveryPixelOfACellsColumnOfPicturesIsThatCell) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(rounds::cell_at_point(c.x, c.y), c.cell) << "(" << c.x << ", " << c.y << ")";
+  }
+}
+
+// A point of any int, as a hand-made event may give, is answered without
+// overflow: beyond the edges of the screen there is no cell.
+TEST(EditorPointer, PointsFarOffThePictureAreNoCell) {
+  for (const int x : {INT_MIN, -1, 100, INT_MAX}) {
+    for (const int y : {INT_MIN, INT_MAX - 13, INT_MAX}) {
+      EXPECT_EQ(rounds::cell_at_point(x, y), rounds::kNoCell) << "(" << x << ", " << y << ")";
+      EXPECT_EQ(rounds::cell_at_point(y, x), rounds::kNoCell) << "(" << y << ", " << x << ")";
+    }
   }
 }
 

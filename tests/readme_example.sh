@@ -133,10 +133,10 @@ roundtool_examples() {
 }
 
 # A session recorded as the window records it (the keys quit at once) and
-# replayed at once.
+# replayed at once, the replay's own folder made in the sandbox.
 recorded_session() {
   printf '0\r0\r' >keys
-  ROUNDEDIT_VIDEO=headless run_block "$1" "$2"
+  TMPDIR=$PWD ROUNDEDIT_VIDEO=headless run_block "$1" "$2"
   [ -s problem.rec ] || fail "$1: no recording"
   [ -s last.pbm ] || fail "$1: the replay wrote no last screen"
 }

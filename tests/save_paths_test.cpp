@@ -672,6 +672,38 @@ TEST(SavePaths, NextSaveRemovesWhatAKilledSaveOfTheNameLeft) {
   EXPECT_LE(prefix.size() + 2, 36u);
 }
 
+// Every temporary name of the target held by a file this saver cannot take
+// over (locked here, as by live saves; in a shared sticky folder another
+// user's files are the same): the save goes around them in place, as in a
+// folder that takes no new file, quietly, keeping the round's inode. So
+// whether the temporary file was to be named at once or only before its
+// rename.
+TEST(SavePaths, EverySlotHeldSavesInPlace) {
+  const std::map<std::string, std::string> named_at_once{{"LD_PRELOAD", ROUNDEDIT_NO_TMPFILE_SHIM},
+                                                         {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  for (const auto& env : {std::map<std::string, std::string>{}, named_at_once}) {
+    SCOPED_TRACE(env.empty() ? "unnamed temporary file" : "named at once");
+    e2e::WorkDir dir;
+    dir.write("round.1", kOld);
+    const ino_t inode = stat_of(dir.file("round.1")).st_ino;
+    const std::string prefix = platform::posix_save::temp_prefix("round.1");
+    std::vector<int> held;
+    for (int slot = 0; slot < 16; ++slot) {
+      const std::string name = prefix + std::to_string(slot);
+      dir.write(name, kOld);
+      held.push_back(::open(dir.file(name).c_str(), O_RDONLY));
+      ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+    }
+    const e2e::Run run = save(dir, "round.1", true, env);
+    for (const int fd : held) ::close(fd);
+    EXPECT_TRUE(saved_quietly(run, true)) << message_on(run, 224) << run.error_text;
+    EXPECT_EQ(run.error_text, "roundedit: key script ended\n");
+    EXPECT_EQ(dir.read("round.1"), kNew);
+    EXPECT_EQ(stat_of(dir.file("round.1")).st_ino, inode);
+    EXPECT_EQ(dir.read(prefix + "15"), kOld);
+  }
+}
+
 // Six editors save one round as fast as they can on a disk without unnamed
 // temporary files, where each new file has its name from the start: no
 // save takes another's file for a stale one, so every save goes through

@@ -1,13 +1,22 @@
 // Session recordings: what --record writes, what --replay and the headless
 // mode read back, and the byte form of the inputs that no key code stands
 // for (pointer events, pauses, close requests, dialog answers).
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/console/input_codes.h"
+#include "platform/console/paced_replay.h"
 #include "support/harness.h"
+#include "support/replay_folder.h"
+#include "support/round_keys.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -16,6 +25,7 @@ using e2e::kEnter;
 
 using e2e::WorkDir;
 using platform::StreamEntry;
+namespace fs = std::filesystem;
 
 std::string bytes_text(const StreamEntry& entry) {
   const std::vector<std::uint8_t> bytes = platform::encode_entry(entry);
@@ -57,13 +67,20 @@ TEST(SessionRecording, HeadlessReplayGivesTheSameRoundsScreenAndLog) {
   ASSERT_TRUE(recorded.exists("round.1"));
 
   const WorkDir replayed;
+  const WorkDir temporary(WorkDir::Pictures::kNone);
   replayed.write("session.rec", recorded.read("session.rec"));
-  const e2e::Run replay = e2e::run_editor_with(replayed, {"--replay", "session.rec"}, "");
+  const e2e::Run replay = e2e::run_editor_with(replayed, {"--replay", "session.rec"}, "",
+                                               {{"TMPDIR", temporary.path().string()}});
+  // The replay's rounds are in its own folder, which its last line names.
+  const std::vector<fs::path> folders = e2e::entries_of(temporary);
+  ASSERT_EQ(folders.size(), 1u) << replay.error_text;
+  const std::string folder_line = "roundedit: the replay's rounds are in the folder \"" + folders[0].string() + "\"\n";
   EXPECT_EQ(replay.status, original.status);
-  EXPECT_EQ(replay.error_text, original.error_text);
+  EXPECT_EQ(replay.error_text, original.error_text + folder_line);
   EXPECT_EQ(replay.log, original.log);
   EXPECT_EQ(e2e::same_region(replay.screen, original.screen, 0, 0, 639, 399), "");
-  EXPECT_EQ(replayed.read("round.1"), recorded.read("round.1"));
+  EXPECT_EQ(e2e::bytes_of(folders[0] / "round.1"), recorded.read("round.1"));
+  EXPECT_FALSE(replayed.exists("round.1"));
 }
 
 TEST(SessionRecording, TheInputsAreTheKeysAsReadWithTheTimeBetween) {
@@ -128,7 +145,9 @@ TEST(SessionRecording, ReplaySaysWhereTheStartDiffers) {
     const WorkDir dir;
     c.prepare(dir);
     dir.write("session.rec", Bytes(c.recording.begin(), c.recording.end()));
-    const e2e::Run replay = e2e::run_editor_with(dir, {"--replay", "session.rec"}, "");
+    // The start round looked for in the working folder, as one's own
+    // recording is replayed (a replay of its own makes it new).
+    const e2e::Run replay = e2e::run_editor_with(dir, {"--replay-here", "session.rec"}, "");
     EXPECT_EQ(replay.status, 3) << c.what;
     EXPECT_EQ(replay.error_text, c.error_before_the_end + "roundedit: key script ended\n") << c.what;
     if (std::string(c.what) == "no start round here") {
@@ -163,6 +182,70 @@ TEST(SessionRecording, RefusalsBeforeTheStart) {
     EXPECT_EQ(run.error_text.substr(0, run.error_text.find('\n')), c.first_line);
   }
   EXPECT_EQ(dir.read("taken"), (Bytes{1, 2, 3}));
+}
+
+// A recording never takes the place of the round it records, whichever
+// name leads to it; a replay of something that is no file of a recording
+// says what it is. Each refused before anything is made.
+TEST(SessionRecording, NoRecordingIntoItsRoundNorReplayOfAFileThatIsNone) {
+  const WorkDir dir;
+  std::filesystem::create_directory(dir.file("sub"));
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  const std::string into_its_round = "roundedit: cannot record into ";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string first_line;
+  };
+  const std::vector<Case> cases{
+      {{"--record", "r.1", "r.1"}, into_its_round + "\"r.1\": it is the round \"r.1\" too; name another file"},
+      {{"--record", "./r.1", "r.1"}, into_its_round + "\"./r.1\": it is the round \"r.1\" too; name another file"},
+      {{"--record", "sub/../r.1", "./r.1"},
+       into_its_round + "\"sub/../r.1\": it is the round \"./r.1\" too; name another file"},
+      {{"--record", dir.file("r.1").string(), "r.1"},
+       into_its_round + "\"" + dir.file("r.1").string() + "\": it is the round \"r.1\" too; name another file"},
+      {{"--replay", "pipe"}, "roundedit: cannot replay \"pipe\": it is a FIFO, not a recording's file"},
+      {{"--replay", "/dev/null"},
+       "roundedit: cannot replay \"/dev/null\": it is a character device, not a recording's file"},
+      {{"--replay-here", "sub"}, "roundedit: cannot replay \"sub\": it is a folder"},
+  };
+  for (const Case& c : cases) {
+    const e2e::Run run = e2e::run_editor_with(dir, c.arguments, "");
+    EXPECT_EQ(run.status, 5) << c.first_line;
+    EXPECT_EQ(run.error_text.substr(0, run.error_text.find('\n')), c.first_line);
+    EXPECT_FALSE(dir.exists("r.1")) << c.first_line;
+  }
+}
+
+// A recording that the disk stops taking (the file size limit, a full
+// disk) is told once; the session goes on to its saves and its quit, and
+// its end says that the recording is incomplete, with the session's exit
+// status.
+TEST(SessionRecording, ARecordingThatCannotBeWrittenSaysSoOnceAndTheSessionGoesOn) {
+  const std::string keys = std::string(3000, 'x') + round_keys::save() + e2e::quit_keys();  // 'x' answers no menu
+  const auto expect_told = [](const e2e::Run& run, const std::string& name, const std::string& why) {
+    EXPECT_EQ(run.status, 0) << run.error_text;
+    EXPECT_EQ(run.error_text, "roundedit: cannot write the recording \"" + name + "\": " + why +
+                                  "; the session goes on unrecorded\nroundedit: the recording \"" + name +
+                                  "\" is incomplete\n");
+  };
+  {
+    SCOPED_TRACE("the file size limit");
+    const WorkDir dir;
+    const e2e::Run run = e2e::run_editor_with(dir, {"--record", "session.rec"}, keys,
+                                              {{"ROUNDEDIT_TEST_WRAPPER", "prlimit --fsize=2048"}});
+    expect_told(run, "session.rec", "File too large");
+    EXPECT_EQ(dir.read("round.1").size(), 931u);
+    EXPECT_EQ(dir.read("session.rec").size(), 2048u);
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "the full disk needs root to mount a small one";
+  SCOPED_TRACE("a full disk");
+  const WorkDir dir;
+  const e2e::SmallDisk disk(dir.file("disk"));
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  disk.fill();
+  const e2e::Run run = e2e::run_editor_with(dir, {"--record", "disk/session.rec"}, keys);
+  expect_told(run, "disk/session.rec", "No space left on device");
+  EXPECT_EQ(dir.read("round.1").size(), 931u);
 }
 
 // The menu answer "2.edit" sits at x = 16 + 8 * 7 on the menu line.
@@ -227,6 +310,64 @@ TEST(InputCodes, PointerEventsOfOtherFieldCountsAndCutEntries) {
   // An entry cut off by the end ends the stream; a 0 at the end is a key.
   EXPECT_EQ(decoded(std::string{'A', '\0', '\xfe', 1}), std::vector<StreamEntry>{StreamEntry{int{'A'}}});
   EXPECT_EQ(decoded(std::string{'A', '\0'}), (std::vector<StreamEntry>{StreamEntry{int{'A'}}, StreamEntry{0}}));
+}
+
+// What a hand-made entry may hold beyond any device's values is held to
+// the device's: the picture's pixels (or -1 off it) and a wheel's turn; a
+// field count beyond any pointer's ends the stream as a cut entry does.
+TEST(InputCodes, PointerValuesAreHeldToWhatADeviceGives) {
+  using platform::PointerKind;
+  const auto with_fields = [](std::uint8_t count) {
+    return std::string{'\0', '\xff', static_cast<char>(count)} + std::string(4u * count, '\0') + "A";
+  };
+  struct Case {
+    platform::Pointer written;
+    platform::Pointer read;
+  };
+  const std::vector<Case> cases{
+      {{PointerKind::kPress, INT_MAX, INT_MIN, 0}, {PointerKind::kPress, 639, -1, 0}},
+      {{PointerKind::kDrag, INT_MIN, INT_MAX, 0}, {PointerKind::kDrag, -1, 399, 0}},
+      {{PointerKind::kDrag, 640, 400, 0}, {PointerKind::kDrag, 639, 399, 0}},
+      {{PointerKind::kWheel, 0, 0, INT_MAX}, {PointerKind::kWheel, 0, 0, platform::kMostWheelNotches}},
+      {{PointerKind::kWheel, 0, 0, INT_MIN}, {PointerKind::kWheel, 0, 0, -platform::kMostWheelNotches}},
+      {{PointerKind::kWheel, 0, 0, -64}, {PointerKind::kWheel, 0, 0, -64}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decoded(bytes_text(c.written)), std::vector<StreamEntry>{StreamEntry{c.read}});
+  }
+  EXPECT_EQ(decoded(with_fields(16)).size(), 2u);
+  EXPECT_EQ(decoded(with_fields(17)), std::vector<StreamEntry>{});
+}
+
+// A backend that only counts the time it is asked to let pass.
+class IdleCounter final : public platform::Backend {
+ public:
+  explicit IdleCounter(std::uint64_t& idled_ms) : idled_ms_(idled_ms) {}
+  void open() override {}
+  void close() override {}
+  void present(const platform::Framebuffer&) override {}
+  std::optional<int> next_key() override { return std::nullopt; }
+  void tone(unsigned) override {}
+  void silence() override {}
+  void wait(unsigned) override {}
+  void idle(unsigned delay_ms) override { idled_ms_ += delay_ms; }
+  void text_mode() override {}
+
+ private:
+  std::uint64_t& idled_ms_;
+};
+
+// A replay at the recorded pace waits a minute at most for any pause.
+TEST(PacedReplay, ALongPauseIsPlayedAsAMinuteAtMost) {
+  for (const std::uint32_t pause_ms : {UINT32_MAX, platform::kLongestPauseMs + 1}) {
+    std::uint64_t idled_ms = 0;
+    const std::string bytes = bytes_text(platform::Pause{pause_ms}) + "A";
+    auto replay = platform::make_paced_replay_backend(std::make_unique<IdleCounter>(idled_ms),
+                                                      Bytes(bytes.begin(), bytes.end()));
+    EXPECT_EQ(replay->next_input(), std::optional<platform::Input>{platform::Input{int{'A'}}});
+    EXPECT_LE(idled_ms, platform::kLongestPauseMs);
+    EXPECT_GE(idled_ms + 1000, platform::kLongestPauseMs) << "the pause is played, up to its bound";
+  }
 }
 
 }  // namespace

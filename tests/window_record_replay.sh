@@ -33,13 +33,14 @@ start_window() {
 }
 
 # Replays a recording headless in a new folder with the pictures; sets
-# $replayed to the folder and $status.
+# $replayed to the folder and $status. One's own recording: --replay-here
+# keeps its rounds in that folder, beside the ones they are compared with.
 replay_headless() {
   replayed=$(mktemp -d "$scratch/replay-XXXXXX")
   cp -r "$pictures/." "$replayed/"
   cp "$1" "$replayed/session.rec"
   (cd "$replayed" && ROUNDEDIT_VIDEO=headless ROUNDEDIT_LOG=headless.log ROUNDEDIT_SCREEN=headless.pbm \
-    timeout 10 "$binary" --replay session.rec </dev/null >/dev/null 2>headless.err)
+    timeout 10 "$binary" --replay-here session.rec </dev/null >/dev/null 2>headless.err)
   status=$?
 }
 
@@ -104,7 +105,7 @@ if start_window --record session.rec; then
   cp session.rec "$scratch/paced/"
   cd "$scratch/paced" || exit 1
   began=$(now_ms)
-  if start_window --replay session.rec; then
+  if start_window --replay-here session.rec; then
     await_exit 60
     paced_ms=$(($(now_ms) - began))
     [ "$status" -eq 0 ] || fail "the replay in the window: exit status $status: $(cat "$scratch/editor.err")"

@@ -110,7 +110,11 @@ void FollowPointer(EditorRun& run, const Pointer& pointer) {
   switch (pointer.kind) {
     case PointerKind::kWheel: {
       const int arrow = pointer.steps < 0 ? platform::keys::scan::kLeft : platform::keys::scan::kRight;
-      for (int step = 0; step < std::abs(pointer.steps); ++step) run.strip.ChooseSlot(arrow);
+      // Held to a real wheel's turn, whoever made the event (INT_MIN has no
+      // std::abs).
+      const int notches =
+          std::abs(std::clamp(pointer.steps, -platform::kMostWheelNotches, platform::kMostWheelNotches));
+      for (int step = 0; step < notches; ++step) run.strip.ChooseSlot(arrow);
       return;
     }
     case PointerKind::kPress:

@@ -1,6 +1,7 @@
 #include "round/file_layer.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/files/quoted_name.h"
 #include "round/round_changes.h"
@@ -30,13 +31,49 @@ void tell_other_length(const std::string& name, std::optional<std::uint64_t> len
   }
 }
 
+struct Confinement {
+  bool on = false;
+  std::string folder;
+};
+
+Confinement& confinement() {
+  static Confinement instance;
+  return instance;
+}
+
+// A name that a confined session may not reach, told as a failure of the
+// disk is.
+bool refused_here(const char* what, const std::string& name) {
+  if (!confinement().on || is_plain_name(name)) return false;
+  std::fprintf(stderr, "roundedit: cannot %s %s: a replay %ss only plain names, in its own folder\n", what,
+               platform::quoted_name(name).c_str(), what);
+  return true;
+}
+
 }  // namespace
 
-bool file_exists(const std::string& name) { return platform::file_system().exists(name); }
+void confine_to_folder(const std::string& folder) { confinement() = {true, folder}; }
+
+const std::string& confining_folder() { return confinement().folder; }
+
+std::string path_of(const std::string& name) {
+  const std::string& folder = confinement().folder;
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+bool is_plain_name(const std::string& name) {
+  return name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+bool file_exists(const std::string& name) {
+  if (confinement().on && !is_plain_name(name)) return false;
+  return platform::file_system().exists(path_of(name));
+}
 
 SaveResult save_round(const std::string& name, const RoundData& round) {
+  if (refused_here("open", name)) return SaveResult::kOpenError;
   const SaveResult result = platform::file_system().save(
-      name, [&round](platform::ByteSink& stream) { return WriteRoundRecords(round, stream); });
+      path_of(name), [&round](platform::ByteSink& stream) { return WriteRoundRecords(round, stream); });
   if (result == SaveResult::kSaved) MarkRoundStored(round);
   if (result == SaveResult::kOpenError) tell_failure("open", name);
   if (result == SaveResult::kWriteError) tell_failure("write", name);
@@ -44,9 +81,10 @@ SaveResult save_round(const std::string& name, const RoundData& round) {
 }
 
 LoadResult load_round(const std::string& name) {
+  if (refused_here("load", name)) return LoadResult::kOpenError;
   RoundData loaded = rounddata;
   std::optional<std::uint64_t> length;
-  const LoadResult result = platform::file_system().load(name, [&](platform::ByteSource& stream) {
+  const LoadResult result = platform::file_system().load(path_of(name), [&](platform::ByteSource& stream) {
     length = stream.total_bytes();
     return ReadRoundRecords(stream, loaded);
   });

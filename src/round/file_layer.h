@@ -13,6 +13,18 @@ namespace rounds::file_layer {
 using platform::LoadResult;
 using platform::SaveResult;
 
+// A replay's rounds, from now on: a name is refused unless it is plain (no
+// '/', no ".."), as a name the disk does not take (it is no file, its save
+// and load give the open error, and standard error says why), and is
+// looked for in `folder` (empty: the working folder).
+void confine_to_folder(const std::string& folder);
+// The folder given to confine_to_folder; empty when there is none.
+const std::string& confining_folder();
+// Where `name` is on the disk: in the confining folder, if any.
+std::string path_of(const std::string& name);
+// Whether `name` holds no '/' and no "..": a name within its folder.
+bool is_plain_name(const std::string& name);
+
 // Whether a save must ask before replacing `name`: any existing entry that
 // is not a folder counts, dot-files and links included.
 bool file_exists(const std::string& name);

@@ -57,12 +57,13 @@ struct CellPlace {
   bool operator==(const CellPlace&) const = default;
 };
 inline constexpr CellPlace kNoCell{-1, -1};
+// Tested against the grid's edges before any arithmetic, so that a point
+// of any int is answered without overflow.
 constexpr CellPlace cell_at_point(int x, int y) {
   const int first_top = upper_block_y(0);
-  const int row = (y - first_top) / kRowPitch;
-  const int column = (x - kGridLeft) / kColumnPitch;
-  const bool inside = x >= kGridLeft && y >= first_top && row < kRows && column < kColumns;
-  return inside ? CellPlace{row, column} : kNoCell;
+  const bool inside = x >= kGridLeft && x < kGridLeft + kColumnPitch * kColumns && y >= first_top &&
+                      y < first_top + kRowPitch * kRows;
+  return inside ? CellPlace{(y - first_top) / kRowPitch, (x - kGridLeft) / kColumnPitch} : kNoCell;
 }
 constexpr int row_at_tile_line(int y) { return (y - kGridTop) / kRowPitch; }
 constexpr int row_at_upper_block(int y) { return row_at_tile_line(y + kUpperBlockHeight); }

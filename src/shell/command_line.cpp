@@ -35,6 +35,7 @@ constexpr std::array<StatusMeaning, 9> kStatusMeanings{{
 constexpr std::string_view kPicturesOption = "--pictures";
 constexpr std::string_view kRecordOption = "--record";
 constexpr std::string_view kReplayOption = "--replay";
+constexpr std::string_view kReplayHereOption = "--replay-here";
 
 // The value of `option` at arguments[i], given as "--option VALUE" (i then
 // steps over it) or "--option=VALUE": nullopt when arguments[i] is another
@@ -78,7 +79,7 @@ std::optional<EarlyExit> check_new_round(const std::string& round) {
 std::string UsageText() {
   std::string text =
       "Usage: roundedit [OPTIONS] [ROUND]\n"
-      "       roundedit [--pictures DIR] --replay FILE\n"
+      "       roundedit [--pictures DIR] --replay FILE | --replay-here FILE\n"
       "Edits a round (7 rows by 19 columns) of a 2-D platform game on a 640 x 400\n"
       "two-colour screen, from the numeric keypad.\n"
       "\n"
@@ -88,7 +89,13 @@ std::string UsageText() {
       "  --record FILE   write everything the session reads into the new file FILE,\n"
       "                  for a report that replays itself\n"
       "  --replay FILE   read the inputs of the recording FILE: headless at once, in\n"
-      "                  the window at the recorded pace; says where the start differs\n"
+      "                  the window at the recorded pace; says where the start differs.\n"
+      "                  Its rounds are made, saved and loaded in a new folder of its\n"
+      "                  own (under $TMPDIR, else /tmp), named at the end; only plain\n"
+      "                  names (no '/', no '..') are saved or loaded\n"
+      "  --replay-here FILE\n"
+      "                  the same with the rounds in the current folder, for one's\n"
+      "                  own recordings\n"
       "  -h, --help      print this help and exit\n"
       "  --version       print the version and exit\n"
       "\n"
@@ -130,6 +137,10 @@ std::variant<StartOptions, EarlyExit> ParseCommandLine(std::span<const std::stri
     } else if (const auto value = option_value(arguments, i, kReplayOption)) {
       if (!*value) return usage_error("--replay needs a file");
       options.replay = **value;
+    } else if (const auto value = option_value(arguments, i, kReplayHereOption)) {
+      if (!*value) return usage_error("--replay-here needs a file");
+      options.replay = **value;
+      options.replay_here = true;
     } else {
       return usage_error("unknown option " + platform::quoted_name(argument));
     }
@@ -141,16 +152,16 @@ std::variant<StartOptions, EarlyExit> ParseCommandLine(std::span<const std::stri
   return options;
 }
 
-std::optional<EarlyExit> CheckStartRound(const std::string& round) {
+std::optional<EarlyExit> CheckStartRound(const std::string& round, const std::string& path) {
   if (round.empty()) return EarlyExit{kExitRoundUnreadable, "", "roundedit: the ROUND name is empty\n"};
   if (round.size() >= prompts::kFileNameBytes) {
     return unreadable(round, "the name is longer than " +
                                  std::to_string(prompts::kFileNameBytes - 1) + " characters");
   }
-  const platform::FileTarget target = platform::inspect_target(round);
+  const platform::FileTarget target = platform::inspect_target(path);
   switch (target.kind) {
     case platform::TargetKind::kMissing:
-      return check_new_round(round);
+      return check_new_round(path);
     case platform::TargetKind::kFolder:
       return unreadable(round, "it is a folder");
     case platform::TargetKind::kSpecial:
@@ -162,8 +173,10 @@ std::optional<EarlyExit> CheckStartRound(const std::string& round) {
     case platform::TargetKind::kRegular:
       break;
   }
-  if (!platform::File::open_to_read(round)) return unreadable(round, std::strerror(errno));
+  if (!platform::File::open_to_read(path)) return unreadable(round, std::strerror(errno));
   return std::nullopt;
 }
+
+std::optional<EarlyExit> CheckStartRound(const std::string& round) { return CheckStartRound(round, round); }
 
 }  // namespace shell

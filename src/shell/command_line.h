@@ -28,6 +28,9 @@ std::variant<StartOptions, EarlyExit> ParseCommandLine(std::span<const std::stri
 // kExitRoundUnreadable; nullopt when it can be read, and when it is not there
 // yet but its folder is.
 std::optional<EarlyExit> CheckStartRound(const std::string& round);
+// The same for the round `round` that is `path` on the disk (a replay's, in
+// its own folder): the name's length is the round's, the file is the path's.
+std::optional<EarlyExit> CheckStartRound(const std::string& round, const std::string& path);
 
 // The text of --help: the usage, the options, where the pictures come from
 // and every exit status.

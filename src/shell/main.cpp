@@ -9,6 +9,8 @@
 #include "platform/console/select_backend.h"
 #include "platform/console/services.h"
 #include "platform/console/session_recording.h"
+#include "platform/files/quoted_name.h"
+#include "round/file_layer.h"
 #include "shell/command_line.h"
 #include "shell/session_replay.h"
 #include "shell/session_start.h"
@@ -28,7 +30,7 @@ std::unique_ptr<platform::Backend> chosen_backend(const shell::StartOptions& opt
                                                   platform::File recording) {
   std::unique_ptr<platform::Backend> backend = platform::make_backend_from_environment();
   if (!recording) return backend;
-  return platform::make_recording_backend(std::move(backend), std::move(recording),
+  return platform::make_recording_backend(std::move(backend), std::move(recording), *options.record,
                                           shell::SessionStart(options));
 }
 
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
   if (const auto* exit = std::get_if<shell::EarlyExit>(&choice)) return end_early(*exit);
   shell::StartOptions options = std::get<shell::StartOptions>(choice);
   std::function<std::unique_ptr<platform::Backend>()> replay_backend;
+  std::string replay_folder;
   if (options.replay) {
     auto replay = shell::ReadReplay(options);
     if (const auto* exit = std::get_if<shell::EarlyExit>(&replay)) return end_early(*exit);
@@ -47,9 +50,12 @@ int main(int argc, char** argv) {
     for (const std::string& line : read.differences) std::fprintf(stderr, "%s\n", line.c_str());
     options.round = read.options.round;
     replay_backend = std::move(read.make_backend);
+    replay_folder = read.folder;
+    rounds::file_layer::confine_to_folder(replay_folder);
   }
   if (options.round) {
-    if (const auto refused = shell::CheckStartRound(*options.round)) return end_early(*refused);
+    const std::string path = rounds::file_layer::path_of(*options.round);
+    if (const auto refused = shell::CheckStartRound(*options.round, path)) return end_early(*refused);
   }
   platform::File recording;
   if (options.record) {
@@ -63,5 +69,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", exit.message.c_str());
     return exit.status;
   }
-  return shell::RunProgram(options);
+  const int status = shell::RunProgram(options);
+  if (!replay_folder.empty()) {
+    std::fprintf(stderr, "roundedit: the replay's rounds are in the folder %s\n",
+                 platform::quoted_name(replay_folder).c_str());
+  }
+  return status;
 }

@@ -24,12 +24,17 @@ struct Replay {
   StartOptions options;
   std::vector<std::string> differences;
   std::function<std::unique_ptr<platform::Backend>()> make_backend;
+  // The new folder where the replay's rounds are made, saved and loaded;
+  // empty for the working folder (--replay-here).
+  std::string folder;
 };
 
-// Reads the recording that options.replay names. A start round that is
-// missing here is made from the bytes the recording holds (a new file,
-// never one that exists), and a line says so. An exit when the recording
-// cannot be read or is none, or this build does not replay.
+// Reads the recording that options.replay names. Its start round must be a
+// plain name (no '/', no "..") and, when it was there, a whole round's
+// bytes: it is made from them in a new private folder of the replay's own,
+// or with --replay-here, when it is missing here, in the working folder (a
+// new file, never one that exists, and a line says so). An exit when the
+// recording cannot be read or is none, or this build does not replay.
 std::variant<Replay, EarlyExit> ReadReplay(const StartOptions& options);
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/session_start.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "pictures/pictures.h"
+#include "platform/files/file_target.h"
 #include "platform/files/quoted_name.h"
 #include "round/round_file.h"
 #include "shell/picture_folders.h"
@@ -50,9 +52,14 @@ std::string picture_hash(const PictureFolders& folders, const PictureFile& pictu
 std::optional<std::vector<std::uint8_t>> FileBytes(const std::string& name, std::size_t limit) {
   platform::File file = platform::File::open_to_read(name);
   if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes(limit);
+  // Room for what the file holds now (and one byte to see its end), not
+  // for the limit: a small file costs little, one that grows meanwhile is
+  // read up to the limit all the same.
+  const std::uint64_t size = file.total_bytes().value_or(0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, limit)));
   std::size_t got = 0;
   while (got < limit) {
+    if (got == bytes.size()) bytes.resize(std::min(limit, 2 * bytes.size() + 1));
     const std::optional<std::size_t> n = file.read(std::span(bytes).subspan(got));
     if (!n) return std::nullopt;
     if (*n == 0) break;
@@ -79,6 +86,11 @@ std::variant<platform::File, EarlyExit> CreateRecording(const StartOptions& opti
   const std::string& file = *options.record;
   if (options.round && options.round->find('\n') != std::string::npos) {
     return EarlyExit{kExitRoundUnreadable, "", "roundedit: a session whose round's name holds a line break cannot be recorded\n"};
+  }
+  if (options.round && platform::same_file_or_entry(file, *options.round)) {
+    return EarlyExit{kExitRoundUnreadable, "",
+                     "roundedit: cannot record into " + platform::quoted_name(file) + ": it is the round " +
+                         platform::quoted_name(*options.round) + " too; name another file\n"};
   }
   platform::File made = platform::File::create_new(file);
   if (made) return made;

@@ -14,6 +14,9 @@ struct StartOptions {
   std::string pictures_folder;       // the only folder for the pictures; empty: the usual search
   std::optional<std::string> record;  // the new file the session is recorded into
   std::optional<std::string> replay;  // the recording whose inputs the program reads
+  // The replay's rounds in the working folder (--replay-here), not in a new
+  // folder of its own.
+  bool replay_here = false;
 };
 
 // Loads the pictures, draws the title, empties the round (and opens the

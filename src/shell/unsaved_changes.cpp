@@ -74,7 +74,8 @@ bool ConfirmClose() {
 int KeepUnsavedRound(int status_if_saved) {
   if (!rounds::HasUnsavedChanges()) return status_if_saved;
   const auto bytes = rounds::RoundBytes(rounds::rounddata);
-  const platform::RecoveryCopy copy = platform::keep_recovery_copy(bytes, current_name());
+  const platform::RecoveryCopy copy =
+      platform::keep_recovery_copy(bytes, current_name(), rounds::file_layer::confining_folder());
   if (copy.kept) {
     std::fprintf(stderr, "roundedit: the unsaved round is kept in %s\n",
                  platform::quoted_name(copy.path).c_str());

@@ -141,7 +141,7 @@ describe('the browser build', () => {
                                           page.click('#download-session')]);
     const recording = fs.readFileSync(await download.path());
     assert.equal(download.suggestedFilename(), 'session.roundedit');
-    const replayed = native('', { 'session.roundedit': recording }, ['--replay', 'session.roundedit']);
+    const replayed = native('', { 'session.roundedit': recording }, ['--replay-here', 'session.roundedit']);
     // Nothing differs from the start the page recorded: same version, same pictures.
     assert.equal(replayed.stderr, 'roundedit: key script ended\n');
     assert.equal(replayed.status, 3);

@@ -98,7 +98,7 @@ std::unique_ptr<FileSystem> make_host_file_system() {
 // lose), and while it waits for a key the page holds the unsaved round in
 // the tab's storage already, from where the next start keeps it as
 // NAME.recovered.
-RecoveryCopy keep_recovery_copy(std::span<const std::uint8_t>, std::string_view) {
+RecoveryCopy keep_recovery_copy(std::span<const std::uint8_t>, std::string_view, const std::string&) {
   return {false, "", "the page keeps the unsaved round itself"};
 }
 

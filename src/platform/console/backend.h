@@ -44,7 +44,8 @@ class Backend {
   virtual void wait(unsigned delay_ms) = 0;
   // Lets `delay_ms` pass while the backend keeps up with its own events (a
   // window redraws, its close button works); what the user types meanwhile
-  // is dropped. For a replay's pauses.
+  // is dropped. For a replay's pauses; idle(0) between its inputs keeps up
+  // with the events that came meanwhile.
   virtual void idle(unsigned delay_ms) { wait(delay_ms); }
   virtual void text_mode() = 0;
   // The window's title bar; a backend without one ignores it, and says so,

@@ -1,9 +1,11 @@
 #include "platform/console/input_codes.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <utility>
 
+#include "platform/console/framebuffer.h"
 #include "platform/console/key_codes.h"
 
 namespace platform {
@@ -107,6 +109,15 @@ struct Encoder {
   }
 };
 
+// What a real mouse gives the picture: a place on it (or -1 off it), and a
+// wheel turned a few notches at a time.
+Pointer within_device_bounds(Pointer pointer) {
+  pointer.x = std::clamp(pointer.x, -1, kScreenWidth - 1);
+  pointer.y = std::clamp(pointer.y, -1, kScreenHeight - 1);
+  pointer.steps = std::clamp(pointer.steps, -kMostWheelNotches, kMostWheelNotches);
+  return pointer;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> encode_entry(const StreamEntry& entry) { return std::visit(Encoder{}, entry); }
@@ -129,20 +140,9 @@ std::optional<StreamEntry> StreamDecoder::decode() {
   if (!code) return StreamEntry{static_cast<int>(kPrefix)};
   switch (*code) {
     case kPointerCode: {
-      const std::optional<std::uint8_t> count = next_byte_();
-      if (!count) return std::nullopt;
-      std::array<std::int32_t, 256> numbers{};
-      for (int i = 0; i < *count; ++i) {
-        const std::optional<std::int32_t> value = number();
-        if (!value) return std::nullopt;
-        numbers[static_cast<std::size_t>(i)] = *value;
-      }
-      Pointer pointer;
-      std::size_t at = 0;
-      for_each_field(pointer, [&](auto& field) {
-        field = from_number<std::remove_reference_t<decltype(field)>>(numbers[at++]);
-      });
-      return StreamEntry{pointer};
+      const std::optional<Pointer> pointer = pointer_entry();
+      if (!pointer) return std::nullopt;
+      return StreamEntry{*pointer};
     }
     case kPauseCode: {
       const std::optional<std::int32_t> elapsed = number();
@@ -160,6 +160,23 @@ std::optional<StreamEntry> StreamDecoder::decode() {
       held_byte_ = code;  // an extended key's scan code
       return StreamEntry{static_cast<int>(kPrefix)};
   }
+}
+
+std::optional<Pointer> StreamDecoder::pointer_entry() {
+  const std::optional<std::uint8_t> count = next_byte_();
+  if (!count || *count > kMostPointerFields) return std::nullopt;
+  std::array<std::int32_t, kPointerFields> numbers{};
+  for (std::size_t i = 0; i < *count; ++i) {
+    const std::optional<std::int32_t> value = number();
+    if (!value) return std::nullopt;
+    if (i < kPointerFields) numbers[i] = *value;
+  }
+  Pointer pointer;
+  std::size_t at = 0;
+  for_each_field(pointer, [&](auto& field) {
+    field = from_number<std::remove_reference_t<decltype(field)>>(numbers[at++]);
+  });
+  return within_device_bounds(pointer);
 }
 
 const std::optional<StreamEntry>& StreamDecoder::peek() {

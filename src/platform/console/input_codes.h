@@ -13,6 +13,14 @@
 //   0 253            the user asked to close the window
 //   0 252 B          the answer to a native dialog: the button's index, 255
 //                    for none
+//
+// Read back, the values are held to what a real device gives, so that a
+// recording from someone else costs no more time than a session typed by
+// hand: x to -1..639, y to -1..399, steps to +-kMostWheelNotches
+// (pointer.h); N above kMostPointerFields ends the stream as a cut entry
+// does. A kind no device gives is left to the program, which does nothing
+// with it. A pause keeps its recorded length; a replay that waits plays at
+// most kLongestPauseMs of it.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +38,11 @@ inline constexpr std::uint8_t kPointerCode = 255;
 inline constexpr std::uint8_t kPauseCode = 254;
 inline constexpr std::uint8_t kCloseRequestCode = 253;
 inline constexpr std::uint8_t kDialogAnswerCode = 252;  // the lowest of the four
+
+// Room for the fields the pointer event may gain; far fewer than a byte counts.
+inline constexpr std::uint8_t kMostPointerFields = 16;
+// The longest pause a replay waits: a minute.
+inline constexpr std::uint32_t kLongestPauseMs = 60'000;
 
 struct Pause {
   std::uint32_t elapsed_ms = 0;
@@ -62,6 +75,8 @@ class StreamDecoder {
 
  private:
   std::optional<StreamEntry> decode();
+  // nullopt when cut off or of more fields than kMostPointerFields.
+  std::optional<Pointer> pointer_entry();
   std::optional<std::int32_t> number();
 
   NextByte next_byte_;

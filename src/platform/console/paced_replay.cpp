@@ -1,5 +1,6 @@
 #include "platform/console/paced_replay.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/console/end_requests.h"
@@ -15,8 +16,12 @@ class PacedReplayBackend final : public ForwardingBackend {
   PacedReplayBackend(std::unique_ptr<Backend> inner, std::vector<std::uint8_t> inputs)
       : ForwardingBackend(std::move(inner)), inputs_(std::move(inputs)) {}
 
+  // An end request (a signal, the close button) is acted on before each
+  // entry, however many a recording holds without a pause between them.
   std::optional<Input> next_input() override {
     for (;;) {
+      throw_if_end_signalled();
+      inner().idle(0);
       const std::optional<StreamEntry> entry = decoder_.next();
       if (!entry) return inner().next_input();
       if (const int* key = std::get_if<int>(&*entry)) return taken(Input{*key});
@@ -46,7 +51,8 @@ class PacedReplayBackend final : public ForwardingBackend {
   // The program's own delays since the last input count towards the pause.
   void keep_pace(const Pause& pause) {
     const std::uint32_t spent = milliseconds_since(last_);
-    if (pause.elapsed_ms > spent) inner().idle(pause.elapsed_ms - spent);
+    const std::uint32_t wanted = std::min(pause.elapsed_ms, kLongestPauseMs);
+    if (wanted > spent) inner().idle(wanted - spent);
     last_ = session_clock_ns();
   }
 

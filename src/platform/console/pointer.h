@@ -28,6 +28,10 @@ struct Pointer {
   bool operator==(const Pointer&) const = default;
 };
 
+// More notches than a flick of the fastest wheel gives in one event: the
+// most a turn counts, whatever sent it.
+inline constexpr int kMostWheelNotches = 64;
+
 // One thing the user did: a key code as getch returns it, or the pointer.
 using Input = std::variant<int, Pointer>;
 

@@ -29,7 +29,7 @@ std::unique_ptr<Backend> make_backend_from_environment() {
 }
 
 std::unique_ptr<Backend> make_replay_backend_from_environment(std::vector<std::uint8_t> inputs) {
-  if (headless_chosen()) return make_headless_backend(std::span<const std::uint8_t>(inputs));
+  if (headless_chosen()) return make_headless_backend(std::move(inputs));
   return make_paced_replay_backend(make_interactive_backend(), std::move(inputs));
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "platform/console/backend.h"
@@ -24,7 +23,7 @@ std::unique_ptr<Backend> make_replay_backend_from_environment(std::vector<std::u
 
 // Natively, reads keys from a file descriptor, or from a fixed script.
 std::unique_ptr<Backend> make_headless_backend(int key_fd);
-std::unique_ptr<Backend> make_headless_backend(std::span<const std::uint8_t> script);
+std::unique_ptr<Backend> make_headless_backend(std::vector<std::uint8_t> script);
 // Shows the editor to a person: the window, or the page.
 std::unique_ptr<Backend> make_interactive_backend();
 

@@ -1,5 +1,8 @@
 #include "platform/console/session_recording.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,18 +10,22 @@
 #include "platform/console/end_requests.h"
 #include "platform/console/forwarding_backend.h"
 #include "platform/console/input_codes.h"
+#include "platform/files/quoted_name.h"
 
 namespace platform {
 namespace {
 
 class RecordingBackend final : public ForwardingBackend {
  public:
-  RecordingBackend(std::unique_ptr<Backend> inner, File recording, std::string_view start)
-      : ForwardingBackend(std::move(inner)), recording_(std::move(recording)) {
-    recording_.write(start);
+  RecordingBackend(std::unique_ptr<Backend> inner, File recording, std::string name, std::string_view start)
+      : ForwardingBackend(std::move(inner)), recording_(std::move(recording)), name_(std::move(name)) {
+    keep(recording_.write(start));
     set_close_observer([this] { write(CloseRequest{}); });
   }
-  ~RecordingBackend() override { set_close_observer(nullptr); }
+  ~RecordingBackend() override {
+    set_close_observer(nullptr);
+    if (failed_) std::fprintf(stderr, "roundedit: the recording %s is incomplete\n", quoted_name(name_).c_str());
+  }
   RecordingBackend(const RecordingBackend&) = delete;
   RecordingBackend& operator=(const RecordingBackend&) = delete;
 
@@ -38,25 +45,39 @@ class RecordingBackend final : public ForwardingBackend {
   // Each entry in one write, behind the time since the one before, so that
   // the recording is whole up to the last input at any end.
   void write(const StreamEntry& entry) {
+    if (failed_) return;
     std::vector<std::uint8_t> bytes;
     if (const std::uint32_t elapsed = milliseconds_since(last_); elapsed > 0) {
       bytes = encode_entry(Pause{elapsed});
     }
     const std::vector<std::uint8_t> body = encode_entry(entry);
     bytes.insert(bytes.end(), body.begin(), body.end());
-    recording_.write(std::span<const std::uint8_t>(bytes));
+    keep(recording_.write(std::span<const std::uint8_t>(bytes)));
     last_ = session_clock_ns();
   }
 
+  // After a write that failed nothing more is written: a recording with a
+  // hole would replay other inputs than the session's. Said once; the
+  // session goes on.
+  void keep(bool written) {
+    if (written || failed_) return;
+    failed_ = true;
+    std::fprintf(stderr, "roundedit: cannot write the recording %s: %s; the session goes on unrecorded\n",
+                 quoted_name(name_).c_str(), std::strerror(errno));
+    recording_ = File{};
+  }
+
   File recording_;
+  std::string name_;
+  bool failed_ = false;
   std::uint64_t last_ = session_clock_ns();
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> make_recording_backend(std::unique_ptr<Backend> inner, File recording,
-                                                std::string_view start) {
-  return std::make_unique<RecordingBackend>(std::move(inner), std::move(recording), start);
+                                                const std::string& name, std::string_view start) {
+  return std::make_unique<RecordingBackend>(std::move(inner), std::move(recording), name, start);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/console/backend.h"
@@ -15,8 +16,12 @@
 namespace platform {
 
 // `inner` as it is, with each input it gives, each close request and each
-// dialog's answer written to `recording` at once, after `start`.
+// dialog's answer written to `recording` (the file `name`) at once, after
+// `start`. A write that fails (a full disk, the file size limit) is told
+// once on standard error, the session goes on unrecorded from there, and
+// the end says that the recording is incomplete; the exit status is the
+// session's.
 std::unique_ptr<Backend> make_recording_backend(std::unique_ptr<Backend> inner, File recording,
-                                                std::string_view start);
+                                                const std::string& name, std::string_view start);
 
 }  // namespace platform

@@ -42,4 +42,8 @@ FileTarget inspect_target(const std::string& name);
 // looked at.
 FileTarget inspect_open_file(int descriptor);
 
+// Whether two names lead to one file, or would once it is made: the same
+// file now, or the same last part in the same folder.
+bool same_file_or_entry(const std::string& a, const std::string& b);
+
 }  // namespace platform

@@ -26,6 +26,11 @@ std::string lexically_normal(const std::string& path);
 // tell.
 std::optional<std::string> absolute_folder_name(const std::string& folder);
 
+// A new folder that only this user may enter, named `prefix` and six
+// random characters, in $TMPDIR when that is an absolute name, else in
+// /tmp: its absolute name, or nullopt with errno telling why.
+std::optional<std::string> make_private_folder(const std::string& prefix);
+
 // The file of the running program; empty when it is unknown.
 std::string running_program();
 

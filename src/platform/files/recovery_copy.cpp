@@ -94,11 +94,12 @@ void make_folders(const std::string& folder) {
 
 }  // namespace
 
-RecoveryCopy keep_recovery_copy(std::span<const std::uint8_t> bytes, std::string_view name) {
+RecoveryCopy keep_recovery_copy(std::span<const std::uint8_t> bytes, std::string_view name,
+                                const std::string& first_folder) {
   const std::string base = last_part(name);
   RecoveryCopy copy;
   std::string failures;
-  if (const auto folder = working_folder()) {
+  if (const auto folder = first_folder.empty() ? working_folder() : first_folder) {
     if (auto path = write_in(*folder, base, bytes, copy.failure)) return {true, *path, ""};
     failures = copy.failure;
   } else {

@@ -19,9 +19,10 @@ struct RecoveryCopy {
 
 // Writes `bytes` to a new file named after `name`'s last part,
 // "NAME.recovered", else "NAME.recovered.2", ".3", ..., created exclusively
-// so that no existing file is ever replaced. In the working folder first,
-// and when that fails in $XDG_STATE_HOME/roundedit (by default
-// ~/.local/state/roundedit), made if need be.
-RecoveryCopy keep_recovery_copy(std::span<const std::uint8_t> bytes, std::string_view name);
+// so that no existing file is ever replaced. In `first_folder` (empty: the
+// working folder) first, and when that fails in $XDG_STATE_HOME/roundedit
+// (by default ~/.local/state/roundedit), made if need be.
+RecoveryCopy keep_recovery_copy(std::span<const std::uint8_t> bytes, std::string_view name,
+                                const std::string& first_folder = {});
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/console/end_requests.h"
 #include "platform/console/select_backend.h"
@@ -13,7 +14,10 @@ namespace platform {
 HeadlessBackend::HeadlessBackend(int key_fd) : key_fd_(key_fd) {}
 
 HeadlessBackend::HeadlessBackend(std::span<const std::uint8_t> script)
-    : pending_(script.begin(), script.end()) {}
+    : pending_(script.begin(), script.end()), scripted_(true) {}
+
+HeadlessBackend::HeadlessBackend(std::vector<std::uint8_t>&& script)
+    : pending_(std::move(script)), scripted_(true) {}
 
 // Blocks until the key stream has bytes (or its end) to read. An end signal
 // wakes the wait through its pipe and ends the program, but only once the
@@ -61,6 +65,7 @@ std::optional<std::uint8_t> HeadlessBackend::next_byte() {
 
 std::optional<Input> HeadlessBackend::next_input() {
   for (;;) {
+    if (scripted_) throw_if_end_signalled();
     const std::optional<StreamEntry> entry = decoder_.next();
     if (!entry) return std::nullopt;
     if (const int* key = std::get_if<int>(&*entry)) return Input{*key};
@@ -90,8 +95,8 @@ std::unique_ptr<Backend> make_headless_backend(int key_fd) {
   return std::make_unique<HeadlessBackend>(key_fd);
 }
 
-std::unique_ptr<Backend> make_headless_backend(std::span<const std::uint8_t> script) {
-  return std::make_unique<HeadlessBackend>(script);
+std::unique_ptr<Backend> make_headless_backend(std::vector<std::uint8_t> script) {
+  return std::make_unique<HeadlessBackend>(std::move(script));
 }
 
 }  // namespace platform

@@ -18,8 +18,11 @@ class HeadlessBackend : public Backend {
  public:
   // Reads keys from a file descriptor, lazily, as they are awaited.
   explicit HeadlessBackend(int key_fd);
-  // Reads keys from a fixed script.
+  // Reads keys from a fixed script (a recording replayed): an end signal
+  // is acted on before each of its entries.
   explicit HeadlessBackend(std::span<const std::uint8_t> script);
+  // The same, taking the script over rather than copying it.
+  explicit HeadlessBackend(std::vector<std::uint8_t>&& script);
   HeadlessBackend(const HeadlessBackend&) = delete;
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
@@ -46,6 +49,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::uint8_t> pending_;
   std::size_t next_ = 0;
   bool read_since_end_signal_ = false;
+  bool scripted_ = false;
   StreamDecoder decoder_{[this] { return next_byte(); }};
 };
 

@@ -1,5 +1,9 @@
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/files/folder_names.h"
 
@@ -25,6 +29,16 @@ std::optional<std::string> absolute_folder_name(const std::string& folder) {
   if (failed) return std::nullopt;
   const fs::path normal = absolute.lexically_normal();
   return (normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path()).string();
+}
+
+std::optional<std::string> make_private_folder(const std::string& prefix) {
+  const char* temporary = std::getenv("TMPDIR");
+  const std::string parent = temporary && temporary[0] == '/' ? temporary : "/tmp";
+  std::string pattern = (fs::path(parent) / (prefix + "XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!::mkdtemp(name.data())) return std::nullopt;  // made with mode 0700
+  return std::string(name.data());
 }
 
 std::string running_program() {

@@ -63,7 +63,9 @@ bool take_over_stale(int folder, const std::string& name) {
 // Gives the temporary file the first name of the target's slots it can
 // have: `make(name)` makes it (false with errno EEXIST when the name is
 // taken), stale files in the way are taken over. The name, or "" with
-// errno set.
+// errno set: EBUSY when every slot is held, by live saves or by files this
+// saver may not take over (another user's in a shared folder), which the
+// save then goes around in place.
 std::string claim_slot(int folder, std::string_view base,
                        const std::function<bool(const std::string&)>& make) {
   const std::string prefix = temp_prefix(base);
@@ -128,6 +130,8 @@ bool link_unnamed(const File& holder, int folder, const std::string& name) {
   const std::string proc_path = "/proc/self/fd/" + std::to_string(holder.descriptor());
   return ::linkat(AT_FDCWD, proc_path.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
+
+bool every_slot_held() { return errno == EBUSY; }
 
 bool name_temp(TempFile& temp, int folder, std::string_view base) {
   if (!temp.name.empty()) return true;
@@ -202,9 +206,10 @@ enum class Renamed { kYes, kFailed, kRefused };
 
 // Puts the temporary file in place of the target; when that fails, its
 // name goes at once. kRefused: the target may not be renamed over (it is a
-// mount point, a bind-mounted file), though it may be written.
+// mount point, a bind-mounted file), though it may be written, or no slot
+// name is free for the temporary file.
 Renamed rename_over(TempFile& temp, int folder, const std::string& base, FaultSeam& seam) {
-  if (!name_temp(temp, folder, base)) return Renamed::kFailed;
+  if (!name_temp(temp, folder, base)) return every_slot_held() ? Renamed::kRefused : Renamed::kFailed;
   if (seam.fails(FileStep::kRename)) {
     remove_name(folder, temp);
     return Renamed::kFailed;
@@ -243,6 +248,7 @@ std::optional<SaveResult> replace(const Target& target, const struct stat* exist
   File folder = File::adopt(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder) return SaveResult::kOpenError;
   TempFile temp = make_temp(folder.descriptor(), target.base, existing ? 0600 : 0666);
+  if (!temp.file && every_slot_held()) return std::nullopt;
   if (!temp.file) return SaveResult::kOpenError;
   TempGuard guard(folder.descriptor(), temp);
   if (!temp.holder) return SaveResult::kOpenError;

@@ -42,8 +42,9 @@ bool owner_keepable(const struct stat& st);
 // system when `durability` is kDeferred). `existing` is the regular file
 // replaced, if any; a new name takes the mode and ACL the folder gives any
 // new file. nullopt when the old file's access could not be given after
-// all, or the target may not be renamed over (a bind-mounted file):
-// nothing is left behind then, and the save goes in place.
+// all, the target may not be renamed over (a bind-mounted file), or every
+// temporary name of the target is held by a file this saver may not take
+// over: nothing is left behind then, and the save goes in place.
 std::optional<SaveResult> replace(const Target& target, const struct stat* existing,
                                   const SaveContent& content, FaultSeam& seam,
                                   SaveDurability durability);

@@ -129,6 +129,7 @@ class WindowBackend final : public Backend {
   // keys and pointer events are dropped: the replay gives the inputs.
   void idle(unsigned delay_ms) override {
     const Uint64 until = SDL_GetTicks64() + delay_ms;
+    for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
     for (Uint64 now = SDL_GetTicks64(); now < until; now = SDL_GetTicks64()) {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(until - now))) handle(event);
