@@ -151,13 +151,14 @@ describe('the folder list as pictures', () => {
     }, expected, { timeout: 20000 });
     assert.deepEqual(await shownPicture(page, 'round.2'), expected, 'round.2 after the other tab saved it');
 
-    // The sheet: every picture in one PNG, two columns of two rows here.
+    // The sheet: every picture with its name under it in one PNG, two
+    // columns of two rows here.
     const [download] = await Promise.all([page.waitForEvent('download'),
                                           page.getByRole('button', { name: 'sheet', exact: true }).click()]);
     assert.equal(download.suggestedFilename(), 'roundedit-sheet.png');
     const png = fs.readFileSync(await download.path());
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
-    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [2 * (kWidth + 8), 2 * (kHeight + 20)]);
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [2 * kWidth, 2 * (kHeight + 12)]);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
