@@ -38,7 +38,13 @@ cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 # A site built before keeps none of its files: the worker caches them all.
 if [ -f "$out/index.html" ]; then find "$out" -maxdepth 1 -type f -delete; fi
 mkdir -p "$out"
-cp web/*.css web/manifest.webmanifest "$out/"
+cp web/manifest.webmanifest "$out/"
+# The style sheets without their comments and the spaces no rule needs (a
+# space before a colon could be a selector's, and stays).
+for sheet in web/*.css; do
+  perl -0pe 's{/\*.*?\*/}{}gs; s/\s+/ /g; s/\s*([{};,>])\s*/$1/g; s/:\s+/:/g; s/;\}/}/g; s/^ //' \
+    "$sheet" >"$out/${sheet#web/}"
+done
 # Binaryen's optimizer again, until a pass finds nothing more: after
 # emscripten's own pass it still takes out about a kilobyte, gzipped.
 wasm-opt -Oz --converge --enable-bulk-memory --enable-sign-ext --enable-mutable-globals \
@@ -65,7 +71,8 @@ compiled_on_load() {
 }
 minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
 page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/place.js web/pointer.js
-            web/touch_pad.js web/zoom_view.js web/round_link.js web/drop.js web/offline.js web/session.js
+            web/touch_pad.js web/zoom_view.js web/round_link.js web/drop.js web/thumbnails.js
+            web/offline.js web/session.js
             web/page_up.js)
 minify "$out/page.js" "${page_parts[@]}" --mangle
 compiled_on_load "$out/roundedit.js" "$out/page.js"

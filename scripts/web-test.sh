@@ -26,4 +26,4 @@ export ROUNDEDIT_PICTURES=$native/work
 export ROUNDEDIT_GOLDEN=$root/tests/golden
 export ROUNDEDIT_WEB_OUT=$root/build-web/test-out
 cd tests/web
-node --test --test-reporter=spec web_e2e.test.mjs page_test.mjs web_everywhere.test.mjs phone.test.mjs page_storage.test.mjs
+node --test --test-reporter=spec web_e2e.test.mjs page_test.mjs web_everywhere.test.mjs phone.test.mjs page_storage.test.mjs thumbnails.test.mjs

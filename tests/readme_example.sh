@@ -60,6 +60,7 @@ expected_status() {
 interactive_covered_by() {
   case $1 in
     "tiled round.tmj" | "tiled round.1") echo "roundtool_tiled_test (the extension opens and saves rounds)" ;;
+    "tiled set/all.world") echo "roundtool_tiled_test (tmxrasterizer draws every map of the world)" ;;
     "roundedit --replay problem.rec") echo "script.window_record_replay" ;;
     "python3 -m http.server"*) echo "the browser test (tests/web serves the site itself)" ;;
     *) return 1 ;;
@@ -201,7 +202,8 @@ try_block() {
       in_sandbox "$folder" restored_round "$name" "$block" ;;
     "docs/guide.md:bash scripts/web-build.sh site")
       echo "not run here (the browser stage of the test command, scripts/web-test.sh): $first" ;;
-    "docs/guide.md:roundtool render round.1 -o round.png --scale 2" | "docs/guide.md:roundtool export round.1 -o round.tmj")
+    "docs/guide.md:roundtool render round.1 -o round.png --scale 2" | "docs/guide.md:roundtool export round.1 -o round.tmj" | \
+      "docs/guide.md:roundtool sheet rounds/* -o sheet.png")
       in_sandbox "$folder" roundtool_examples "$name" "$block" ;;
     "docs/guide.md:tmxrasterizer --hide-layer bridges round.tmj tiled.png")
       have_tools tmxrasterizer convert compare && in_sandbox "$folder" tiled_picture "$name" "$block" ;;

@@ -13,11 +13,13 @@
 #include "pictures/pictures.h"
 #include "platform/files/file_target.h"
 #include "platform/files/quoted_name.h"
+#include "platform/console/round_folder_view.h"
 #include "platform/console/services.h"
 #include "prompts/input_fields.h"
 #include "round/grid.h"
 #include "round/round_changes.h"
 #include "round/round_file.h"
+#include "round/round_view.h"
 #include "round/save_load.h"
 #include "shell/menu_pointer.h"
 #include "shell/menu_prompts.h"
@@ -74,7 +76,9 @@ int ask(const char* prompt, editors::TitlePlace title_place) {
 void RunMenus() {
   for (Menu state = Menu::kMain; state != Menu::kShutdown;) {
     const MenuState& menu = kMenus[static_cast<int>(state)];
+    platform::set_main_menu_waits(state == Menu::kMain);
     const int answer = ask(menu.prompt, menu.title_place);
+    platform::set_main_menu_waits(false);
     if (answer == 1 && menu.on_answer_1) menu.on_answer_1();
     if (answer == 2 && menu.on_answer_2) menu.on_answer_2();
     state = menu.next[answer];
@@ -189,6 +193,7 @@ int RunProgram(const StartOptions& options) {
     editors::ForgetTitle();
     platform::watch_end_signals();
     GuardUnsavedChanges();
+    platform::set_round_painter(rounds::DrawRoundFile);
     platform::initgraph();
     platform::set_numlock(true);
     status = RunEditor(options);
