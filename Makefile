@@ -38,9 +38,11 @@ fuzz:
 fuzz-long:
 	scripts/fuzz.sh 600
 
-# Rewrites the golden screens of tests/golden after an intended change.
+# Rewrites the golden screens of tests/golden, and the README's sheet
+# docs/sheet.png, after an intended change.
 golden: build-all
 	ROUNDEDIT_UPDATE_GOLDEN=1 $(BUILD)/tests/roundedit_tests
+	ROUNDEDIT_UPDATE_GOLDEN=1 bash tests/readme_sheet.sh $(BUILD)/roundedit $(BUILD)/work
 
 # The Debian package, in build/.
 package: build
