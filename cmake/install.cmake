@@ -3,7 +3,10 @@
 # the layout below is fixed whatever the prefix: bin/ beside share/.
 set(ROUNDEDIT_DATA_DIR share/roundedit)
 
-set(roundedit_install_folders bin ${ROUNDEDIT_DATA_DIR}/tiled share/man/man1 share/applications)
+set(ROUNDEDIT_DOC_DIR share/doc/roundedit)
+
+set(roundedit_install_folders bin ${ROUNDEDIT_DATA_DIR}/tiled share/man/man1 share/applications
+    ${ROUNDEDIT_DOC_DIR}/docs)
 foreach(size IN LISTS ROUNDEDIT_ICON_SIZES)
   list(APPEND roundedit_install_folders share/icons/hicolor/${size}x${size}/apps)
 endforeach()
@@ -27,7 +30,25 @@ install(FILES ${CMAKE_BINARY_DIR}/work/title ${CMAKE_BINARY_DIR}/work/back.fnt
         DESTINATION ${ROUNDEDIT_DATA_DIR})
 # Tiled's extension for round files; it runs the roundtool of ../../../bin.
 install(FILES tools/roundtool/tiled/roundedit.js DESTINATION ${ROUNDEDIT_DATA_DIR}/tiled)
-install(FILES docs/roundedit.1 docs/roundtool.1 DESTINATION share/man/man1)
+# The man pages and the change log as Debian keeps them: gzipped, and with
+# no time or name in the gzip header, so that a build gives the same bytes.
+set(roundedit_gzipped)
+foreach(source docs/roundedit.1 docs/roundtool.1 data/changelog)
+  get_filename_component(name ${source} NAME)
+  set(gzipped ${CMAKE_BINARY_DIR}/gzipped/${name}.gz)
+  add_custom_command(OUTPUT ${gzipped}
+    COMMAND sh -c "gzip -9nc \"$1\" >\"$2\"" sh ${CMAKE_SOURCE_DIR}/${source} ${gzipped}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source} VERBATIM)
+  list(APPEND roundedit_gzipped ${gzipped})
+endforeach()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/gzipped)
+add_custom_target(gzipped_docs ALL DEPENDS ${roundedit_gzipped})
+install(FILES ${CMAKE_BINARY_DIR}/gzipped/roundedit.1.gz ${CMAKE_BINARY_DIR}/gzipped/roundtool.1.gz
+        DESTINATION share/man/man1)
+# The documents, laid out as in the source, so that their links hold.
+install(FILES README.md CONTRIBUTING.md data/copyright ${CMAKE_BINARY_DIR}/gzipped/changelog.gz
+        DESTINATION ${ROUNDEDIT_DOC_DIR})
+install(FILES docs/guide.md docs/roundtool.md docs/FIDELITY.md DESTINATION ${ROUNDEDIT_DOC_DIR}/docs)
 install(FILES data/roundedit.desktop DESTINATION share/applications)
 # The Windows programs' icon, for the installer and its shortcut.
 if(WIN32)
@@ -46,6 +67,10 @@ add_custom_target(uninstall
   VERBATIM)
 
 set(CPACK_GENERATOR DEB)
+# The package's own install as the one component there is, so that it
+# writes install_manifest_Unspecified.txt and leaves install_manifest.txt,
+# which the uninstall target reads, to the last `cmake --install`.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};roundedit;Unspecified;/")
 set(CPACK_PACKAGE_NAME roundedit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven level editor for a 2-D platform game")

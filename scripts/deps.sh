@@ -61,16 +61,28 @@ if [ "$(id -u)" -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   echo "packages: reading the package lists"
   apt-get update -qq
+  # Without apt-utils, debconf says on each install that it delays the
+  # packages' configuration, which is all it does: that line is left out.
   apt-get install -y -qq -o APT::Status-Fd=3 --no-install-recommends "${missing[@]}" 3>&1 1>/dev/null \
-    | apt_progress
+    2> >(grep -v '^debconf: delaying package configuration' >&2) | apt_progress
   exit 0
 fi
 install_command="apt-get install -y --no-install-recommends ${missing[*]}"
-if command -v sudo >/dev/null; then
+as_root=
+command -v sudo >/dev/null && as_root="sudo "
+if [ -n "$as_root" ]; then
   echo "Some Debian packages are missing; install them with this command and try again:" >&2
-  echo "sudo $install_command"
 else
   echo "Some Debian packages are missing; install them as root with this command and try again:" >&2
-  echo "$install_command"
+fi
+echo "$as_root$install_command"
+# The README's two commands need the test set: one step installs it all.
+if [ "${1:-build}" != test ]; then
+  everything="bash $(printf %q "$0") test"
+  if [ -n "$as_root" ]; then
+    echo "(or, for both scripts/run.sh and scripts/test.sh in one step: sudo $everything)" >&2
+  else
+    echo "(or, for both scripts/run.sh and scripts/test.sh in one step, as root: $everything)" >&2
+  fi
 fi
 exit 1

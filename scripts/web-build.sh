@@ -24,14 +24,27 @@ cmake --build "$native" -j "$jobs" --target pictures make_icon >/dev/null
 # emcc's optimizer needs Debian's acorn, which a node from elsewhere does not
 # look for on its own.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+# emcmake names the command it runs ("configure: cmake ...") on standard
+# error; only what cmake itself says goes on there.
+configure_errors=$(mktemp)
+trap 'rm -f "$configure_errors"' EXIT
+configured=0
 emcmake cmake -S . -B "$browser" -DCMAKE_BUILD_TYPE=Release -DROUNDEDIT_TESTS=OFF \
-  -DROUNDEDIT_BENCH=OFF "-DROUNDEDIT_PICTURES_DIR=$native/work" >/dev/null
+  -DROUNDEDIT_BENCH=OFF "-DROUNDEDIT_PICTURES_DIR=$native/work" >/dev/null 2>"$configure_errors" || configured=$?
+grep -v '^configure: ' "$configure_errors" >&2 || true
+[ "$configured" -eq 0 ] || exit "$configured"
 cmake --build "$browser" -j "$jobs" --target roundedit >/dev/null
 
 # A site built before keeps none of its files: the worker caches them all.
 if [ -f "$out/index.html" ]; then find "$out" -maxdepth 1 -type f -delete; fi
 mkdir -p "$out"
-cp web/*.css web/manifest.webmanifest "$out/"
+cp web/manifest.webmanifest "$out/"
+# The style sheets without their comments and the spaces no rule needs (a
+# space before a colon could be a selector's, and stays).
+for sheet in web/*.css; do
+  perl -0pe 's{/\*.*?\*/}{}gs; s/\s+/ /g; s/\s*([{};,>])\s*/$1/g; s/:\s+/:/g; s/;\}/}/g; s/^ //' \
+    "$sheet" >"$out/${sheet#web/}"
+done
 # Binaryen's optimizer again, until a pass finds nothing more: after
 # emscripten's own pass it still takes out about a kilobyte, gzipped.
 wasm-opt -Oz --converge --enable-bulk-memory --enable-sign-ext --enable-mutable-globals \
@@ -58,7 +71,8 @@ compiled_on_load() {
 }
 minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
 page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/place.js web/pointer.js
-            web/touch_pad.js web/zoom_view.js web/round_link.js web/drop.js web/offline.js web/session.js
+            web/touch_pad.js web/zoom_view.js web/round_link.js web/drop.js web/thumbnails.js
+            web/offline.js web/session.js
             web/page_up.js)
 minify "$out/page.js" "${page_parts[@]}" --mangle
 compiled_on_load "$out/roundedit.js" "$out/page.js"

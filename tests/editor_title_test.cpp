@@ -42,8 +42,11 @@ TEST(EditorTitle, SaysTheFileTheMarkThePlaceTheSlotAndTheCell) {
     TitleFacts facts;
     const char* title;
   } cases[] = {
-      {facts(TitlePlace::kMenu, "round.1", false), "roundedit - round.1 - menu"},
-      {facts(TitlePlace::kMenu, "castle 2", true), "roundedit - *castle 2 - menu"},
+      {facts(TitlePlace::kMainMenu, "round.1", false), "roundedit - round.1 - main menu"},
+      {facts(TitlePlace::kMainMenu, "castle 2", true), "roundedit - *castle 2 - main menu"},
+      {facts(TitlePlace::kFileMenu, "round.1", false), "roundedit - round.1 - file menu"},
+      {facts(TitlePlace::kEditMenu, "round.1", true), "roundedit - *round.1 - edit menu"},
+      {facts(TitlePlace::kQuitQuestion, "round.1", false), "roundedit - round.1 - quit question"},
       {facts(kBack, "round.1", false),
        "roundedit - round.1 - background editor - slot 0 BLANK (no tile) - row 0, column 0: "
        "BLANK (no tile); BLANK (no item)"},
@@ -99,7 +102,7 @@ TEST(EditorTitle, NamesTheRegionsSizeWhileAMarkIsSet) {
 TEST(EditorTitle, TakesAFileNameThatFillsItsBuffer) {
   TitleFacts f;
   f.file.fill('n');
-  EXPECT_EQ(editors::ComposeTitle(f), "roundedit - " + std::string(f.file.size(), 'n') + " - menu");
+  EXPECT_EQ(editors::ComposeTitle(f), "roundedit - " + std::string(f.file.size(), 'n') + " - main menu");
 }
 
 using namespace input_script;
@@ -111,15 +114,23 @@ TEST(EditorTitle, FollowsARunAndIsSetOnlyWhenItChanges) {
   const Outcome run = run_script(dir, keys(keys_run) + press(600, 390) + keys("2\r2\r"));
   const std::string empty = ": BLANK (no tile); BLANK (no item)";
   const std::vector<std::string> expected = {
-      "roundedit - round.1 - menu",
+      "roundedit - round.1 - main menu",
+      "roundedit - round.1 - edit menu",
       "roundedit - round.1 - background editor - slot 0 BLANK (no tile) - row 0, column 0" + empty,
       "roundedit - round.1 - background editor - slot 0 BLANK (no tile) - row 0, column 1" + empty,
       "roundedit - round.1 - background editor - slot 1 GILL (road) - row 0, column 1" + empty,
       "roundedit - *round.1 - background editor - slot 1 GILL (road) - row 0, column 1: GILL "
       "(road); BLANK (no item)",
-      "roundedit - *round.1 - menu",
+      "roundedit - *round.1 - edit menu",
+      "roundedit - *round.1 - main menu",
+      "roundedit - *round.1 - file menu",
       // Saved: the mark goes.
-      "roundedit - round.1 - menu",
+      "roundedit - round.1 - file menu",
+      "roundedit - round.1 - main menu",
+      "roundedit - round.1 - quit question",
+      // No: back to the main menu, where a click on the palette does nothing.
+      "roundedit - round.1 - main menu",
+      "roundedit - round.1 - edit menu",
       "roundedit - round.1 - item editor - slot 0 BLANK (no item) - row 1, column 0" + empty,
   };
   EXPECT_EQ(run.titles, expected);
@@ -131,7 +142,7 @@ TEST(EditorTitle, NamesTheRoundLoaded) {
   dir.write("castle.2", e2e::Bytes(931, 1));
   const Outcome run = run_script(dir, keys(editor_keys::load_round("castle.2")));
   ASSERT_FALSE(run.titles.empty());
-  EXPECT_EQ(run.titles.back(), "roundedit - castle.2 - menu");
+  EXPECT_EQ(run.titles.back(), "roundedit - castle.2 - main menu");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The help page end to end: F12 opens it wherever a key is awaited and F1
-// wherever the reader ignores F1; the key that closes it is swallowed and
+// wherever the reader ignores F1; 1, 2 and Space turn its two pages; the key
+// that closes it is swallowed and
 // the screen, the log and the files are then exactly as without the page.
 // F1 keeps its old effects where it had one.
 #include <gtest/gtest.h>
@@ -72,10 +73,10 @@ TEST(HelpPage, ClosesOnAnyKeyAndLeavesEverythingAsWithoutIt) {
   }
 }
 
-// Open, it covers the whole screen: the page with the loaded glyphs.
+// Its second page covers the whole screen with the loaded glyphs.
 TEST(HelpPage, ShowsEveryTileAndItemGlyph) {
   const EditorDir dir;
-  const e2e::Run run = e2e::run_editor(dir, kBackgroundEditor + "26" + kF12);
+  const e2e::Run run = e2e::run_editor(dir, kBackgroundEditor + "26" + kF12 + "2");
   ASSERT_EQ(run.status, 3) << run.error_text;
   for (int code = 0; code < 10; ++code) {
     const shell::GlyphPlace at = shell::TileGlyphPlace(code);
@@ -95,6 +96,40 @@ TEST(HelpPage, IsTheSameOnEveryOpening) {
   const e2e::Run first = e2e::run_editor(first_dir, kF12);
   const e2e::Run later = e2e::run_editor(later_dir, kF12 + "x" + kItemEditor + "6" + kF1 + "x" + kF12);
   EXPECT_EQ(e2e::same_region(first.screen, later.screen, 0, 0, 639, 399), "");
+}
+
+// 1 and 2 show that page, Space the other one; whichever page shows, any
+// other key closes them, leaving everything as without them.
+TEST(HelpPage, TurnsItsPagesOn1And2AndSpace) {
+  const EditorDir first_dir;
+  const EditorDir second_dir;
+  const platform::Framebuffer first = e2e::run_editor(first_dir, kF12).screen;
+  const platform::Framebuffer second = e2e::run_editor(second_dir, kF12 + "2").screen;
+  EXPECT_NE(e2e::same_region(first, second, 0, 0, 639, 399), "") << "the two pages are the same";
+  const struct {
+    const char* keys;
+    const platform::Framebuffer& shows;
+  } turns[] = {
+      {"1", first}, {"2", second}, {"21", first}, {"22", second},
+      {" ", second}, {"  ", first}, {"2 ", first}, {" 1 ", second},
+  };
+  for (const auto& turn : turns) {
+    const EditorDir dir;
+    EXPECT_EQ(e2e::same_region(e2e::run_editor(dir, kF12 + turn.keys).screen, turn.shows, 0, 0, 639, 399), "")
+        << "F12 then \"" << turn.keys << "\"";
+  }
+  for (const std::string& closing : kClosingKeys) {
+    SCOPED_TRACE("the second page closed by code " + std::to_string(closing.back()));
+    const EditorDir with_dir;
+    const EditorDir without_dir;
+    const std::string context = kItemEditor + "6";
+    expect_same_run(e2e::run_editor(with_dir, context + kF12 + "2" + closing),
+                    e2e::run_editor(without_dir, context), with_dir, without_dir);
+  }
+  // The second page, too, is drawn once and copied after.
+  const EditorDir later_dir;
+  const e2e::Run later = e2e::run_editor(later_dir, kF12 + "2x" + kBackgroundEditor + "6" + kF12 + " ");
+  EXPECT_EQ(e2e::same_region(later.screen, second, 0, 0, 639, 399), "");
 }
 
 // Where F1 did something before, it still does: a ';' in the file-name

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: the programs, the bundled
-# pictures, both man pages, the desktop entry and its icons (16 to 512 pixels,
+# pictures, both man pages (gzipped), the documents, the desktop entry and its icons (16 to 512 pixels,
 # on a transparent background) land there, and the
 # installed editor works from an empty folder on the installed pictures (the
 # same screen as the build's editor beside its pictures) and saves a round
@@ -12,13 +12,8 @@ set -u
 
 build=$(dirname "$(realpath "$1")")
 pictures=$(realpath "$2")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=support/scratch.sh
+source "$(dirname "$0")/support/scratch.sh"
 
 prefix=$scratch/prefix
 if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
@@ -28,8 +23,9 @@ if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; t
 fi
 
 installed=(bin/roundedit bin/roundtool share/roundedit/title share/roundedit/back.fnt
-  share/roundedit/item.fnt share/roundedit/tiled/roundedit.js share/man/man1/roundedit.1 share/man/man1/roundtool.1
-  share/applications/roundedit.desktop)
+  share/roundedit/item.fnt share/roundedit/tiled/roundedit.js share/man/man1/roundedit.1.gz
+  share/man/man1/roundtool.1.gz share/applications/roundedit.desktop share/doc/roundedit/README.md
+  share/doc/roundedit/copyright share/doc/roundedit/changelog.gz share/doc/roundedit/docs/guide.md)
 readonly icon_sizes=(16 24 32 48 64 128 256 512)
 for size in "${icon_sizes[@]}"; do
   installed+=("share/icons/hicolor/${size}x${size}/apps/roundedit.png")
@@ -106,7 +102,12 @@ else
   echo "note: tiled is missing, the installed extension is not tried"
 fi
 # The uninstall target takes back every file and the folders the install
-# made: here the whole prefix, which did not exist before.
+# made: here the whole prefix, which did not exist before; also when a
+# package was made since (cpack installs too, into a folder of its own).
+if command -v cpack >/dev/null; then
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
+    fail "cpack: $(tail -n 5 "$scratch/cpack.log")"
+fi
 if cmake --build "$build" --target uninstall >"$scratch/uninstall.log" 2>&1; then
   [ ! -e "$prefix" ] || fail "after the uninstall the prefix still holds: $(cd "$prefix" && find . | head -5)"
 else

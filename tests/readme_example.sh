@@ -27,12 +27,15 @@ fail() {
   echo "$*" >>"$scratch/failures"
 }
 
+# As a component, so that the install manifest the uninstall target reads
+# (install_manifest.txt, the user's last install) stays as it was.
 prefix=$scratch/prefix
-if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+if ! cmake --install "$build" --prefix "$prefix" --component Unspecified >"$scratch/install.log" 2>&1; then
   cat "$scratch/install.log"
   echo "FAIL: cmake --install"
   exit 1
 fi
+rm -f "$build/install_manifest_Unspecified.txt"
 
 # The shell blocks of one document, each ended by a record separator.
 blocks_of() {
@@ -57,6 +60,7 @@ expected_status() {
 interactive_covered_by() {
   case $1 in
     "tiled round.tmj" | "tiled round.1") echo "roundtool_tiled_test (the extension opens and saves rounds)" ;;
+    "tiled set/all.world") echo "roundtool_tiled_test (tmxrasterizer draws every map of the world)" ;;
     "roundedit --replay problem.rec") echo "script.window_record_replay" ;;
     "python3 -m http.server"*) echo "the browser test (tests/web serves the site itself)" ;;
     *) return 1 ;;
@@ -149,6 +153,16 @@ tiled_picture() {
   run_block "$1" "$2"
 }
 
+# The restore the guide gives, with the keys it names: the file menu, save,
+# Backspace over ".recovered", Enter, 1 to replace; then the quit.
+restored_round() {
+  make_round castle.1 8 30
+  make_round castle.1.recovered 1 20
+  printf '1\r2\r\b\b\b\b\b\b\b\b\b\b\r1\r0\r0\r0\r' >keys
+  ROUNDEDIT_VIDEO=headless run_block "$1" "$2"
+  cmp -s castle.1 castle.1.recovered || fail "$1: castle.1 is not the recovered round"
+}
+
 tiled_extension() {
   make_round round.1 9 25
   run_block "$1" "${2//\/usr\/share\/roundedit/$prefix/share/roundedit}"
@@ -171,6 +185,8 @@ try_block() {
   case "$document:$first" in
     "README.md:bash scripts/run.sh" | "CONTRIBUTING.md:bash scripts/test.sh")
       echo "not run here (the quick start; .ci/run runs the test command on a clean clone): $first" ;;
+    "README.md:su -c 'bash scripts/deps.sh test'")
+      echo "not run here (root; scripts/test.sh runs it first, script.setup_words checks its words): $first" ;;
     "README.md:bash scripts/build.sh editor")
       # The build is this test's own; the install runs above into a prefix
       # (--prefix DIR, as the comment offers), and script.install_prefix
@@ -184,9 +200,12 @@ try_block() {
       in_sandbox "$folder" recorded_session "$name" "$record_block"$'\n'"$block" ;;
     "README.md:bash scripts/windows.sh")
       echo "not run here (the windows stage of the test command): $first" ;;
+    "docs/guide.md:roundedit castle.1.recovered")
+      in_sandbox "$folder" restored_round "$name" "$block" ;;
     "docs/guide.md:bash scripts/web-build.sh site")
       echo "not run here (the browser stage of the test command, scripts/web-test.sh): $first" ;;
-    "docs/guide.md:roundtool render round.1 -o round.png --scale 2" | "docs/guide.md:roundtool export round.1 -o round.tmj")
+    "docs/guide.md:roundtool render round.1 -o round.png --scale 2" | "docs/guide.md:roundtool export round.1 -o round.tmj" | \
+      "docs/guide.md:roundtool sheet rounds/* -o sheet.png")
       in_sandbox "$folder" roundtool_examples "$name" "$block" ;;
     "docs/guide.md:tmxrasterizer --hide-layer bridges round.tmj tiled.png")
       have_tools tmxrasterizer convert compare && in_sandbox "$folder" tiled_picture "$name" "$block" ;;

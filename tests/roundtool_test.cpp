@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "round/round_file.h"
+#include "support/grey_picture.h"
 #include "support/harness.h"
 #include "support/made_rounds.h"
 #include "support/tool_run.h"
@@ -35,6 +36,8 @@ using e2e::bytes_of;
 using e2e::has_hidden_files;
 using e2e::lines_of;
 using e2e::one_error_line;
+using e2e::Picture;
+using e2e::read_png;
 using e2e::read_text;
 using e2e::run_tool;
 using e2e::ToolRun;
@@ -76,25 +79,6 @@ RoundData random_round(unsigned seed) {
   RoundData round{};
   rounds::ApplyRoundBytes(e2e::random_round_bytes(seed), round);
   return round;
-}
-
-// A decoded PNG as grey levels, 0 black to 255 white.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> grey;
-  int at(int x, int y) const { return grey[static_cast<std::size_t>(y) * width + x]; }
-};
-
-std::optional<Picture> read_png(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_GRAY;
-  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  picture.grey.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.grey.data(), 0, nullptr)) return std::nullopt;
-  return picture;
 }
 
 void write_png(const fs::path& path, int width, int height, const std::vector<std::uint8_t>& pixels,

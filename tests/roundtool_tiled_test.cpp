@@ -162,6 +162,20 @@ std::optional<Pixels> read_pixels(const fs::path& path) {
 constexpr int kMapLeftOnScreen = 16;
 constexpr int kMapTopOnScreen = -14;
 
+// The map drawn at (left, top) of a raster, against the screen.
+testing::AssertionResult drawn_map_equals_screen(const Pixels& raster, int left, int top, const Pixels& screen) {
+  for (int y = -kMapTopOnScreen; y < 392; ++y) {
+    for (int x = 0; x < 608; ++x) {
+      const int on_screen = screen.at(x + kMapLeftOnScreen, y + kMapTopOnScreen);
+      if (raster.at(left + x, top + y) != on_screen) {
+        return testing::AssertionFailure() << "map pixel (" << x << ", " << y << ") is "
+                                           << raster.at(left + x, top + y) << ", the screen's " << on_screen;
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult map_equals_render(const fs::path& raster, const fs::path& render) {
   const std::optional<Pixels> map = read_pixels(raster);
   const std::optional<Pixels> screen = read_pixels(render);
@@ -169,16 +183,7 @@ testing::AssertionResult map_equals_render(const fs::path& raster, const fs::pat
   if (map->width != 608 || map->height != 392) {
     return testing::AssertionFailure() << "the map is " << map->width << " x " << map->height;
   }
-  for (int y = -kMapTopOnScreen; y < map->height; ++y) {
-    for (int x = 0; x < map->width; ++x) {
-      const int on_screen = screen->at(x + kMapLeftOnScreen, y + kMapTopOnScreen);
-      if (map->at(x, y) != on_screen) {
-        return testing::AssertionFailure() << "map pixel (" << x << ", " << y << ") is " << map->at(x, y)
-                                           << ", the screen's " << on_screen;
-      }
-    }
-  }
-  return testing::AssertionSuccess();
+  return drawn_map_equals_screen(*map, 0, 0, *screen);
 }
 
 void export_round(const WorkDir& dir, const std::string& round, const std::string& map) {
@@ -429,6 +434,9 @@ struct MapRefusal {
 
 json& first_item(json& map) { return map["layers"][1]["objects"][0]; }
 
+// The items tileset's first id and its 256 tiles: one past its last.
+constexpr std::uint32_t kItemsPastTheEnd = 257 + 256;
+
 // The tool's map with its items and bridges moved into a group layer, as
 // Tiled's Layer > Group Layers does; the group, for its properties.
 json& grouped(json& map, const std::string& name) {
@@ -492,6 +500,41 @@ TEST(RoundtoolTiled, RefusesWhatNoRoundCanBeNamingThePlace) {
       {"too few tiles", [](json& m) { m["layers"][0]["data"].erase(0); },
        "layer \"back\": the data holds 132 tiles, not 133"},
       {"no back layer", [](json& m) { m["layers"][0]["name"] = "ground"; }, "the map: no tile layer named \"back\""},
+      {"a width as text", [](json& m) { m["width"] = "19"; }, "the map: -1 x 7 tiles, not 19 x 7"},
+      {"a width with a point", [](json& m) { m["width"] = 19.0; }, "the map: -1 x 7 tiles, not 19 x 7"},
+      {"the highest tile id", [](json& m) { m["layers"][0]["data"][20] = 0xFFFFFFFFu; },
+       "layer \"back\", row 1, column 1: tile id 4294967295 is flipped or rotated"},
+      {"chunks in a finite map", [](json& m) { m["layers"][0]["chunks"] = json::array(); },
+       "layers[0]: a layer of chunks, as an infinite map holds"},
+      {"an infinite map as Tiled writes it",
+       [](json& m) {
+         json& back = m["layers"][0];
+         back["chunks"] = {{{"data", back["data"]}, {"x", 0}, {"y", 0}, {"width", 19}, {"height", 7}}};
+         back.erase("data");
+         m["infinite"] = true;
+       },
+       "the map: an infinite map; a round is 19 x 7 tiles (Map > Map Properties > Infinite)"},
+      {"an item past the last tile of its set", [](json& m) { first_item(m)["gid"] = kItemsPastTheEnd; },
+       "layer \"items\", object 1: tile id 513 is tile 256 of the tileset \"items\", which has 256 tiles"},
+      {"two back layers", [](json& m) { m["layers"].push_back(m["layers"][0]); },
+       "the map: two tile layers named \"back\""},
+      {"an item in column 19", [](json& m) { first_item(m)["x"] = 32 * 19; },
+       "layer \"items\", object 1: at (608, 88), off the grid (x = 32 column, y = 56 row + 32, within 19 x 7 cells)"},
+      {"base64 going on after its end",
+       [](json& m) {
+         m["layers"][0]["data"] = encoded_ids(m["layers"][0]["data"], "") + "=AAAA";
+         m["layers"][0]["encoding"] = "base64";
+       },
+       "layer \"back\": the data is not base64"},
+      {"zlib unpacking to more ids than a round's",
+       [](json& m) {
+         json& back = m["layers"][0];
+         for (int more = 0; more < 10; ++more) back["data"].push_back(1);
+         back["data"] = encoded_ids(back["data"], "zlib");
+         back["encoding"] = "base64";
+         back["compression"] = "zlib";
+       },
+       "layer \"back\": the zlib data unpacks to more than a round's 133 tile ids of 4 bytes"},
       // Data that unpacks to far more than a round's 133 ids is stopped there.
       {"a zlib bomb", [](json& m) { m["layers"][0] = back_layer_of(Bytes(64 << 20, 0), "zlib"); },
        "layer \"back\": the zlib data unpacks to more than a round's 133 tile ids of 4 bytes"},
@@ -541,6 +584,7 @@ TEST(RoundtoolTiled, ReadsClassForTypeAndLeavesOutOtherObjects) {
     }
   }
   map["layers"][1]["objects"].push_back({{"id", 40}, {"type", "note"}, {"x", 3}, {"y", 4}});
+  map["layers"][1]["objects"].push_back({{"id", 42}, {"class", "note"}, {"gid", 260}, {"x", 64}, {"y", 88}});
   map["layers"].push_back({{"type", "objectgroup"}, {"name", "notes"}, {"objects", {{{"id", 41}, {"x", 1}, {"y", 1}}}}});
   std::ofstream(dir.file("class.tmj")) << map.dump();
   EXPECT_TRUE(imports_as(dir, "class.tmj", round));
@@ -603,6 +647,61 @@ TEST(RoundtoolTiled, TmxRefusalsNameThePlaceToo) {
     const e2e::ToolRun run = run_tool(dir.path(), {"import", "bad.tmx", "-o", "out"});
     EXPECT_TRUE(one_error_line(run, "bad.tmx: " + refusal.message));
     EXPECT_FALSE(dir.exists("out"));
+  }
+}
+
+// The forms a map may come in besides the tool's own: from standard input
+// (with the byte-order mark some editors write), CSV without a word of its
+// encoding, TMX's <tile> elements (a blank one without gid), and a round's
+// JSON that happens to hold a "layers" key too.
+TEST(RoundtoolTiled, ReadsEveryFormAMapComesIn) {
+  const WorkDir dir;
+  const Bytes round = item_and_bridge(dir);
+  export_round(dir, "r", "r.tmx");
+  export_round(dir, "r", "r.json");
+  json csv = json::parse(read_text(dir.file("r.tmj")));
+  std::string ids;
+  std::string tiles;
+  for (const json& id : csv["layers"][0]["data"]) {
+    ids += (ids.empty() ? "" : ",") + id.dump();
+    tiles += id == 1 ? "<tile/>" : "<tile gid=\"" + id.dump() + "\"/>";
+  }
+  csv["layers"][0]["data"] = ids;
+  std::ofstream(dir.file("csv.tmj")) << csv.dump();
+  std::string tmx = read_text(dir.file("r.tmx"));
+  const std::size_t data = tmx.find("<data encoding=\"csv\">");
+  tmx.replace(data, tmx.find("</data>") - data, "<data>" + tiles);
+  std::ofstream(dir.file("tiles.tmx")) << tmx;
+  json round_json = json::parse(read_text(dir.file("r.json")));
+  round_json["layers"] = json::array();
+  const struct {
+    const char* what;
+    std::string map;  // a file, or - for the input
+    std::string input;
+  } forms[] = {
+      {"CSV without its encoding", "csv.tmj", ""},
+      {"TMX tiles, a blank one without gid", "tiles.tmx", ""},
+      {"TMX with a byte-order mark on standard input", "-", "\xEF\xBB\xBF" + read_text(dir.file("r.tmx"))},
+      {"a round's JSON with a layers key on standard input", "-", round_json.dump()},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    const e2e::ToolRun run = run_tool(dir.path(), {"import", form.map, "-o", "imported", "--force"}, form.input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.read("imported"), round);
+  }
+}
+
+// A map needs its tileset pictures beside it, which standard output has not.
+TEST(RoundtoolTiled, AMapToStandardOutputIsRefused) {
+  const WorkDir dir;
+  item_and_bridge(dir);
+  for (const char* format : {"tmj", "tmx"}) {
+    const e2e::ToolRun run = run_tool(dir.path(), {"export", "r", "--format", format, "-o", "-"});
+    EXPECT_EQ(run.status, 2) << format;
+    EXPECT_TRUE(one_error_line(run, "a Tiled map is written to a file, with its tileset pictures beside it: "
+                                    "give -o MAP.tmj or -o MAP.tmx"));
+    EXPECT_EQ(run.out, "") << format;
   }
 }
 
@@ -702,6 +801,138 @@ TEST(RoundtoolTiled, ExtensionReadsGroupsAndNamesThatLookLikeOptions) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(comparable(json::parse(read_text(dir.file("opened.tmj")))),
             comparable(json::parse(read_text(dir.file("r.tmj")))));
+}
+
+// ----- worlds -----
+
+// The rounds of the table and numbered random ones, named out of order.
+std::vector<std::pair<std::string, Bytes>> set_of_rounds() {
+  std::vector<std::pair<std::string, Bytes>> set;
+  for (const NamedRound& round : table_of_rounds()) set.emplace_back(round.name, round.bytes);
+  for (int k : {10, 2, 1, 9}) set.emplace_back("round." + std::to_string(k), e2e::random_round_bytes(900 + k));
+  return set;
+}
+
+TEST(RoundtoolTiled, AWorldOpensEveryMapInTheSheetsGridAndComesBackByteForByte) {
+  SKIP_WITHOUT_TILED();
+  const WorkDir dir;
+  const Tiled tiled(dir);
+  fs::create_directory(dir.file("rounds"));
+  std::vector<std::string> args{"export"};
+  for (const auto& [name, bytes] : set_of_rounds()) {
+    dir.write("rounds/" + name, bytes);
+    args.push_back("rounds/" + name);
+  }
+  args.insert(args.end(), {"--columns", "3", "-o", "set/all.world"});
+  const e2e::ToolRun run = run_tool(dir.path(), args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Natural order: round.2 before round.10.
+  const std::vector<std::string> order{"codes0", "codes133", "empty", "nothing", "random",
+                                       "round.1", "round.2", "round.9", "round.10"};
+  const json world = json::parse(read_text(dir.file("set/all.world")));
+  EXPECT_EQ(world["type"], "world");
+  ASSERT_EQ(world["maps"].size(), order.size());
+  const e2e::ToolRun raster = tiled.run(dir.path(), {"tmxrasterizer", "--hide-layer", "bridges", "set/all.world", "world.png"});
+  ASSERT_EQ(raster.status, 0) << raster.err;
+  const std::optional<Pixels> drawn = read_pixels(dir.file("world.png"));
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->width, 2 * 640 + 608);
+  EXPECT_EQ(drawn->height, 2 * 448 + 392);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    SCOPED_TRACE(order[k]);
+    const json& map = world["maps"][k];
+    EXPECT_EQ(map["fileName"], order[k] + ".tmj");
+    EXPECT_EQ(map["x"], 640 * static_cast<int>(k % 3));
+    EXPECT_EQ(map["y"], 448 * static_cast<int>(k / 3));
+    EXPECT_EQ(map["width"], 608);
+    EXPECT_EQ(map["height"], 392);
+    ASSERT_EQ(run_tool(dir.path(), {"render", "rounds/" + order[k], "-o", "render.png", "--force"}).status, 0);
+    EXPECT_TRUE(drawn_map_equals_screen(*drawn, map["x"], map["y"], *read_pixels(dir.file("render.png"))));
+  }
+  const e2e::ToolRun back = run_tool(dir.path(), {"import", "set/all.world", "-o", "back"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  std::size_t count = 0;
+  for (const auto& [name, bytes] : set_of_rounds()) {
+    EXPECT_EQ(dir.read("back/" + name), bytes) << name;
+    ++count;
+  }
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.file("back")), {})), count);
+}
+
+TEST(RoundtoolTiled, AWorldsGridIsTheSheetsAndItsUnreadableRoundsAreLeftOut) {
+  const WorkDir dir;
+  for (int k = 1; k <= 5; ++k) dir.write("r" + std::to_string(k), e2e::random_round_bytes(k));
+  const e2e::ToolRun run = run_tool(dir.path(), {"export", "r5", "r1", "missing", "r3", "r2", "r4", "--order", "given", "-o", "w.world"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(one_error_line(run, "cannot read missing: No such file or directory"));
+  // Five rounds as the sheet lays them out: three rows of two.
+  const json world = json::parse(read_text(dir.file("w.world")));
+  const std::vector<std::pair<std::string, std::pair<int, int>>> places{
+      {"r5.tmj", {0, 0}}, {"r1.tmj", {640, 0}}, {"r3.tmj", {0, 448}}, {"r2.tmj", {640, 448}}, {"r4.tmj", {0, 896}}};
+  ASSERT_EQ(world["maps"].size(), places.size());
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    EXPECT_EQ(world["maps"][k]["fileName"], places[k].first);
+    EXPECT_EQ(world["maps"][k]["x"], places[k].second.first);
+    EXPECT_EQ(world["maps"][k]["y"], places[k].second.second);
+  }
+  EXPECT_TRUE(one_error_line(run_tool(dir.path(), {"export", "r1", "-o", "w.world"}),
+                             "cannot write w.world: it exists (--force replaces it)"));
+}
+
+// A world from someone else: each file name that would lead the reading
+// out of the world's folder is refused on its own line, the other maps
+// still come in.
+TEST(RoundtoolTiled, AWorldsMapsAreRefusedOneByOne) {
+  const WorkDir dir;
+  fs::create_directories(dir.file("set/sub"));
+  dir.write("a", e2e::random_round_bytes(1));
+  dir.write("b", e2e::random_round_bytes(2));
+  export_round(dir, "a", "set/a.tmj");
+  export_round(dir, "b", "set/sub/b.tmj");
+  export_round(dir, "a", "outside.tmj");
+  fs::create_symlink("../outside.tmj", dir.file("set/link.tmj"));
+  dir.write("set/broken.tmj", Bytes{'{'});
+  const json world{{"type", "world"},
+                   {"maps",
+                    {{{"fileName", "a.tmj"}}, {{"fileName", "../outside.tmj"}}, {{"fileName", "/etc/passwd"}},
+                     {{"fileName", ""}}, {{"x", 0}}, {{"fileName", "link.tmj"}}, {{"fileName", "sub/../sub/b.tmj"}},
+                     {{"fileName", "broken.tmj"}}, {{"fileName", "bad\nroundtool: fake"}}}}};
+  std::ofstream(dir.file("set/w.world")) << world.dump();
+  const e2e::ToolRun run = run_tool(dir.path(), {"import", "set/w.world", "-o", "in"});
+  EXPECT_EQ(run.status, 2);
+  const std::vector<std::string> lines = e2e::lines_of(run.err);
+  const std::vector<std::string> expected{
+      "roundtool: set/w.world: map 2 ../outside.tmj: leads outside the world's folder",
+      "roundtool: set/w.world: map 3 /etc/passwd: is an absolute path, not one in the world's folder",
+      "roundtool: set/w.world: map 4: has an empty \"fileName\"",
+      "roundtool: set/w.world: map 5: has no \"fileName\" string",
+      "roundtool: set/w.world: map 6 link.tmj: leads outside the world's folder through a link",
+      "roundtool: set/w.world: map 9 \"bad\\nroundtool: fake\": holds a control character"};
+  ASSERT_EQ(lines.size(), 7u) << run.err;
+  for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(lines[k], expected[k]);
+  EXPECT_EQ(lines[6].rfind("roundtool: set/broken.tmj: not JSON", 0), 0u) << run.err;
+  EXPECT_EQ(dir.read("in/a"), e2e::random_round_bytes(1));
+  EXPECT_EQ(dir.read("in/b"), e2e::random_round_bytes(2));
+  EXPECT_FALSE(dir.exists("in/outside"));
+  EXPECT_FALSE(dir.exists("in/link"));
+}
+
+TEST(RoundtoolTiled, AWorldThatIsNoneOrListsTooManyIsRefusedInOneLine) {
+  const WorkDir dir;
+  json many{{"type", "world"}, {"maps", json::array()}};
+  for (int k = 0; k <= 10000; ++k) many["maps"].push_back({{"fileName", "m.tmj"}});
+  const std::vector<std::pair<json, std::string>> cases{
+      {many, "many.world: lists 10001 maps, more than the 10000 a world may list"},
+      {{{"type", "map"}, {"maps", json::array()}}, "many.world: is no Tiled world (no \"type\": \"world\")"},
+      {{{"type", "world"}, {"patterns", json::array()}}, "many.world: lists no maps (a world of patterns is not read)"},
+      {json::array(), "many.world: is no Tiled world (no \"type\": \"world\")"}};
+  for (const auto& [document, line] : cases) {
+    std::ofstream(dir.file("many.world"), std::ios::trunc) << document.dump();
+    const e2e::ToolRun run = run_tool(dir.path(), {"import", "many.world", "-o", "in"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(one_error_line(run, line));
+    EXPECT_FALSE(dir.exists("in"));
+  }
 }
 
 }  // namespace

@@ -148,6 +148,23 @@ TEST(RecoveryFile, HoldsTheRoundAsItIsWhileAQuestionWaits) {
   EXPECT_EQ(e2e::region_is(run.screen, 0, 0, 639, 399, 0), "");
 }
 
+// The restore the guide and the man page give: the recovery file opened by
+// name, and saved under the round's own name (Backspace over ".recovered"),
+// replacing the older round there.
+TEST(RecoveryFile, RestoresAsTheGuideSays) {
+  e2e::WorkDir dir;
+  ASSERT_EQ(signalled_run(dir, kPlaceRoad + kLoadMissing, SIGTERM).status, 7);
+  const Bytes older = round_keys::round_with({{round_keys::cell_offset(3, 3), 8}});
+  dir.write(kMissing, older);
+  const std::string over_the_ending(std::string(".recovered").size(), e2e::kBackspace);
+  const std::string keys = round_keys::kFileMenu + round_keys::kSave + over_the_ending + "\r" + "1\r" +
+                           round_keys::kBack + e2e::quit_keys();
+  const e2e::Run run = e2e::run_editor_with(dir, {kMissing + ".recovered"}, keys);
+  EXPECT_EQ(run.status, 0) << run.error_text;
+  EXPECT_EQ(dir.read(kMissing), round_with_road());
+  EXPECT_EQ(dir.read(kMissing + ".recovered"), round_with_road());
+}
+
 // A recovery never replaces a file: the next free number is taken.
 TEST(RecoveryFile, NeverReplacesAnEarlierOne) {
   e2e::WorkDir dir;

@@ -40,7 +40,7 @@ cd "$scratch/window" || exit 1
 readonly empty_cell=": BLANK (no tile); BLANK (no item)"
 
 if start_editor; then
-  expect_title "roundedit - round.1 - menu"
+  expect_title "roundedit - round.1 - main menu"
   step "a click on 2.edit" '2\r' click $(answer_point "$main_menu" 2.edit)
   step "a click on 1.background" '1\r' click $(answer_point "$edit_menu" 1.background)
   expect_title "roundedit - round.1 - background editor - slot 0 BLANK (no tile) - row 0, column 0$empty_cell"
@@ -74,7 +74,7 @@ if start_editor; then
   step "a click on 1.file" '1\r' click $(answer_point "$main_menu" 1.file)
   step "a click on 2.save background" '2\r' click $(answer_point "$file_menu" "2.save background")
   step "the name offered taken" '\r' type_keys Return
-  expect_title "roundedit - round.1 - menu"
+  expect_title "roundedit - round.1 - file menu"
   step "a click on 0.quit" '0\r' click $(answer_point "$file_menu" 0.quit)
   step "a double click on 0.quit does not confirm" '0\r' double_click $(answer_point "$main_menu" 0.quit)
   click $(answer_point "$quit_question" 0.Yes)

@@ -51,7 +51,7 @@ cp -r "$pictures/." "$scratch/window/"
 cd "$scratch/window" || exit 1
 began=$(now_ms)
 if start_window --record session.rec; then
-  expect_title "roundedit - round.1 - menu"
+  expect_title "roundedit - round.1 - main menu"
   click $(answer_point "$main_menu" 2.edit)
   click $(answer_point "$edit_menu" 1.background)
   click $(slot_point 3)

@@ -767,8 +767,9 @@
   });
 
   // What the page's other scripts (pointer.js, touch_pad.js, round_link.js,
-  // drop.js) build on. `beforeStart` holds functions run once the folder is
-  // read, before the program starts; the start waits for their promises.
+  // drop.js, thumbnails.js) build on. `beforeStart` holds functions run once
+  // the folder is read, before the program starts; the start waits for their
+  // promises.
   const pageParts = window.roundeditPage = {
     canvas,
     setStatus,

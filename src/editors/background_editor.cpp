@@ -5,6 +5,7 @@
 #include "editors/editor_loop.h"
 #include "editors/info_panel.h"
 #include "editors/palette.h"
+#include "editors/question_texts.h"
 #include "pictures/pictures.h"
 #include "platform/console/services.h"
 #include "prompts/input_fields.h"
@@ -19,7 +20,6 @@ namespace {
 using rounds::RoundCell;
 
 constexpr int kBottomRowY = rounds::cell_y(rounds::kRows - 1);  // 354
-constexpr int kMoveFieldX = 544;
 
 RoundCell& cell_under(Cursor c) {
   return rounds::rounddata[rounds::row_at_tile_line(c.y)][rounds::column_at(c.x)];
@@ -30,8 +30,9 @@ void show_cell(Cursor c) {
   const rounds::TileTerms& tile = rounds::tile_terms(cell.back);
   if (!PanelName(tile.name)) return;
   if (tile.kind == rounds::TileKind::kBridge) {
-    PanelText(kPanelLeft, kPanelLine3, "0.L 1.R ..");
-    PanelNumber(kMoveFieldX, kPanelLine3, cell.backmove);
+    const Label& choices = kBridgeMoveText.second;
+    PanelText(choices.x, choices.y, choices.text);
+    PanelNumber(kBridgeMoveText.answer_x, kBridgeMoveText.answer_y, cell.backmove);
   }
 }
 
@@ -88,9 +89,11 @@ void draw_tile_change(Cursor c, std::uint8_t old_back, std::uint8_t back, bool e
 }
 
 std::uint8_t ask_bridge_move() {
-  PanelText(kPanelLeft, kPanelLine2, "First move?");
-  PanelText(kPanelLeft, kPanelLine3, "0.L 1.R ..");
-  const int move = prompts::InputNumber(kMoveFieldX, kPanelLine3, rounds::kBridgeMoveDigits);
+  for (const Label& label : {kBridgeMoveText.first, kBridgeMoveText.second}) {
+    PanelText(label.x, label.y, label.text);
+  }
+  const int move =
+      prompts::InputNumber(kBridgeMoveText.answer_x, kBridgeMoveText.answer_y, rounds::kBridgeMoveDigits);
   return static_cast<std::uint8_t>(move);
 }
 

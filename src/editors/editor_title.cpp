@@ -31,7 +31,10 @@ constexpr std::array<QuestionWord, rounds::kQuestions> kQuestionWords{{
 }};
 static_assert(rounds::in_question_order(kQuestionWords));
 
-constexpr std::array<std::string_view, 3> kPlaceNames{"menu", "background editor", "item editor"};
+constexpr std::array<std::string_view, 6> kPlaceNames{"main menu",     "file menu",         "edit menu",
+                                                      "quit question", "background editor", "item editor"};
+
+bool is_menu(TitlePlace place) { return place < TitlePlace::kBackgroundEditor; }
 
 std::string named(std::string_view name, std::string_view english) {
   return std::string(name) + " (" + std::string(english) + ")";
@@ -80,8 +83,9 @@ void show_title(const TitleFacts& facts) {
 
 }  // namespace
 
-TitleFacts MenuFacts() {
+TitleFacts MenuFacts(TitlePlace menu) {
   TitleFacts facts;
+  facts.place = menu;
   facts.file = rounds::filename;
   facts.unsaved = rounds::HasUnsavedChanges();
   return facts;
@@ -89,9 +93,8 @@ TitleFacts MenuFacts() {
 
 TitleFacts EditorFacts(TitlePlace place, int slot, int row, int column,
                        std::optional<rounds::Region> region) {
-  TitleFacts facts = MenuFacts();
+  TitleFacts facts = MenuFacts(place);
   facts.region = region;
-  facts.place = place;
   facts.slot = slot;
   facts.row = row;
   facts.column = column;
@@ -104,7 +107,7 @@ std::string ComposeTitle(const TitleFacts& facts) {
   const std::string_view file(facts.file.data(), static_cast<std::size_t>(end - facts.file.begin()));
   std::string title = "roundedit - " + std::string(facts.unsaved ? "*" : "") + std::string(file) +
                       " - " + std::string(kPlaceNames[static_cast<std::size_t>(facts.place)]);
-  if (facts.place == TitlePlace::kMenu) return title;
+  if (is_menu(facts.place)) return title;
   title += " - " + slot_text(facts.place, facts.slot);
   if (facts.region) {
     title += " - region " + std::to_string(facts.region->rows()) + " \u00d7 " +
@@ -115,8 +118,8 @@ std::string ComposeTitle(const TitleFacts& facts) {
          tile_text(facts.cell) + "; " + item_text(facts.cell);
 }
 
-void ShowMenuTitle() {
-  if (platform::shows_window_title()) show_title(MenuFacts());
+void ShowMenuTitle(TitlePlace menu) {
+  if (platform::shows_window_title()) show_title(MenuFacts(menu));
 }
 
 void ShowEditorTitle(TitlePlace place, int slot, int row, int column,

@@ -14,12 +14,13 @@
 
 namespace editors {
 
-enum class TitlePlace { kMenu, kBackgroundEditor, kItemEditor };
+// The menus first: a title names which of them waits, as it names the editor.
+enum class TitlePlace { kMainMenu, kFileMenu, kEditMenu, kQuitQuestion, kBackgroundEditor, kItemEditor };
 
 // Everything a title says, gathered cheaply before each key; the text is
 // made only when one of them changed.
 struct TitleFacts {
-  TitlePlace place = TitlePlace::kMenu;
+  TitlePlace place = TitlePlace::kMainMenu;
   std::array<char, prompts::kFileNameBytes> file{};
   bool unsaved = false;
   // In the editors only:
@@ -32,8 +33,8 @@ struct TitleFacts {
   bool operator==(const TitleFacts&) const = default;
 };
 
-// The file name and the mark as they now are, at a place without a cell.
-TitleFacts MenuFacts();
+// The file name and the mark as they now are, at a menu (no cell).
+TitleFacts MenuFacts(TitlePlace menu);
 TitleFacts EditorFacts(TitlePlace place, int slot, int row, int column,
                        std::optional<rounds::Region> region = std::nullopt);
 
@@ -44,7 +45,7 @@ std::string ComposeTitle(const TitleFacts& facts);
 
 // Set the window title when its facts differ from the last ones shown; they
 // are not even gathered where no title is seen (the headless mode).
-void ShowMenuTitle();
+void ShowMenuTitle(TitlePlace menu);
 void ShowEditorTitle(TitlePlace place, int slot, int row, int column,
                      std::optional<rounds::Region> region = std::nullopt);
 // The next ShowTitle sets the title whatever it was: a new run begins.

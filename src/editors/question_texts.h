@@ -43,4 +43,12 @@ inline const QuestionText& text_of(rounds::Question q) {
   return kQuestionTexts[static_cast<std::size_t>(q)];
 }
 
+// The background editor's one question, a bridge's first move: the item
+// editor's move question in the same place, its answer typed one digit
+// further right (where the panel shows a placed bridge's move too).
+inline constexpr const QuestionText& kItemMoveText = kQuestionTexts[0];
+static_assert(kItemMoveText.question == rounds::Question::kMove);
+inline constexpr QuestionText kBridgeMoveText{rounds::Question::kMove, kItemMoveText.first,
+                                              kItemMoveText.second, 544, kItemMoveText.answer_y};
+
 }  // namespace editors

@@ -162,4 +162,12 @@ void OutBackground() {
   });
 }
 
+void DrawRoundFile(std::span<const std::uint8_t> bytes) {
+  const RoundData kept = rounddata;
+  rounddata = RoundData{};
+  ApplyRoundBytes(bytes, rounddata);
+  OutBackground();
+  rounddata = kept;
+}
+
 }  // namespace rounds

@@ -3,11 +3,16 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace rounds {
 
 // Clears the round area and draws every cell's tile and item.
 void OutBackground();
+
+// OutBackground of the round a file's bytes hold, read as the load reads
+// them onto the empty round; rounddata stays as it was.
+void DrawRoundFile(std::span<const std::uint8_t> bytes);
 
 // One 32 x 8 piece of a tile: its glyph in backimg and its place below the
 // top of the cell's tile line.

@@ -21,21 +21,26 @@ constexpr int kCharWidth = 8;
 constexpr int kLineHeight = 8;
 constexpr int kLeft = 8;
 constexpr int kRight = kScreenWidth - 8;
+// Six pixels between lines of text, and a blank line's worth between groups.
+constexpr int kLinePitch = 14;
+constexpr int kGroupGap = 12;
 
 constexpr int chars_between(int left_x, int right_x) { return (right_x - left_x) / kCharWidth; }
 
-// --- What the page says ---------------------------------------------------
+// --- What the pages say ---------------------------------------------------
 
-struct Line {
-  int y;
-  std::string_view text;
-};
-
+// Two pages: the keys (menus, editors, questions), then every tile and item.
+constexpr int kPages = 2;
 constexpr int kTitleY = 0;
-constexpr std::string_view kCloseHint = "any key closes this page";
+constexpr std::array<std::string_view, kPages> kPageTitles{"ROUNDEDIT HELP 1/2: KEYS",
+                                                           "ROUNDEDIT HELP 2/2: TILES AND ITEMS"};
+constexpr std::string_view kCloseHint = "1, 2, Space: page; other keys close";
 
-constexpr int kMenuHeadingY = 10;
-constexpr int kMenuLinesY = 20;
+// Page 1.
+constexpr int kMenuHeadingY = kTitleY + kLinePitch + kGroupGap;
+constexpr std::string_view kMenuHeading =
+    "MENUS      on the top line: one digit, then Enter; or click or tap an answer";
+constexpr int kMenuLinesY = kMenuHeadingY + kLinePitch;
 constexpr int kMenuAnswersX = kLeft + 44 * kCharWidth;
 
 struct MenuLine {
@@ -48,38 +53,44 @@ constexpr std::array<MenuLine, 4> kMenuLines{{
     {kEditPrompt, "1 tile editor 2 item editor 0 back"},
     {kQuitPrompt, "0 end the program 1 main menu"},
 }};
+constexpr int kFileNameY = kMenuLinesY + static_cast<int>(kMenuLines.size()) * kLinePitch;
+constexpr std::string_view kFileNameLine = "File name  at most 20 characters, Enter takes it, Esc cancels";
 
-constexpr int kEditorHeadingY = 62;
-constexpr int kQuestionsHeadingY = 326;
-constexpr std::array<Line, 14> kFixedLines{{
-    {kTitleY, "ROUNDEDIT HELP"},
-    {kMenuHeadingY,
-     "MENUS      on the top line: one digit, then Enter; or click or tap an answer"},
-    {52, "File name  at most 20 characters, Enter takes it, Esc cancels"},
-    {kEditorHeadingY,
-     "EDITORS    a tap is a click; double click: place; a slot, the wheel: choose"},
-    {72, "keypad 8 2 4 6  move the frame     left/right arrow   choose a slot"},
-    {80, "keypad 0        place the slot     keypad .           delete"},
-    {88, "Ctrl+Z          undo               Ctrl+Y             redo"},
-    {96, "Enter           leave the editor   F1 or F12          this page"},
-    {104, "Ctrl+K   set the mark; the region runs from it to the frame; Esc drops it"},
-    {112, "Ctrl+C copy  Ctrl+X cut  Ctrl+V paste at the frame  Ctrl+F fill  Ctrl+R mirror"},
-    {120, "mouse: click moves the frame, drag paints the slot, Shift+drag marks a region"},
-    {130, "TILES      slot = code (slots 10 to 13 place nothing): name, what, rows"},
-    {185, "ITEMS      slot = code, placed on rows 1 to 6: names, what it is, questions"},
-    {kQuestionsHeadingY, "QUESTIONS  asked in the info panel: digits, then Enter; 300 is kept as 44"},
-}};
+constexpr int kEditorHeadingY = kFileNameY + kLinePitch + kGroupGap;
+constexpr std::array<std::string_view, 8> kEditorLines{
+    "EDITORS    a tap is a click; double click: place; a slot, the wheel: choose",
+    "keypad 8 2 4 6  move the frame     left/right arrow   choose a slot",
+    "keypad 0        place the slot     keypad .           delete",
+    "Ctrl+Z          undo               Ctrl+Y             redo",
+    "Enter           leave the editor   F1 or F12          this page",
+    "Ctrl+K   set the mark; the region runs from it to the frame; Esc drops it",
+    "Ctrl+C copy  Ctrl+X cut  Ctrl+V paste at the frame  Ctrl+F fill  Ctrl+R mirror",
+    "mouse: click moves the frame, drag paints the slot, Shift+drag marks a region",
+};
 
-constexpr int kTileRowsY = 139;
-constexpr int kTileRowPitch = 9;
+constexpr int kQuestionsHeadingY =
+    kEditorHeadingY + static_cast<int>(kEditorLines.size()) * kLinePitch + kGroupGap;
+constexpr std::string_view kQuestionsHeading =
+    "QUESTIONS  asked in the info panel: digits, then Enter; 300 is kept as 44";
+
+// Page 2.
+constexpr int kTilesHeadingY = kMenuHeadingY;
+constexpr std::string_view kTilesHeading =
+    "TILES      slot = code (slots 10 to 13 place nothing): name, what, rows";
+constexpr int kTileRowsY = kTilesHeadingY + kLinePitch;
+constexpr int kTileRowPitch = kLinePitch;
 constexpr int kTilesPerColumn = 5;
 constexpr std::array<int, 2> kTileColumnsX{kLeft, 320};
 constexpr int kTileTextGap = 40;  // from the glyph's left edge
 constexpr int kTileNameChars = 6;
 constexpr int kTileEnglishChars = 20;
 
-constexpr int kItemRowsY = 194;
-constexpr int kItemRowPitch = 33;
+constexpr int kItemsHeadingY = kTileRowsY + kTilesPerColumn * kTileRowPitch + kGroupGap;
+constexpr std::string_view kItemsHeading =
+    "ITEMS      slot = code, placed on rows 1 to 6: names, what it is, questions";
+constexpr int kItemRowsY = kItemsHeadingY + kLinePitch;
+constexpr int kItemTextPitch = 10;  // the four lines beside a glyph
+constexpr int kItemRowPitch = 4 * kItemTextPitch + kGroupGap;
 constexpr int kItemsPerRow = 4;
 constexpr int kItemColumnPitch = 156;
 constexpr int kItemTextGap = 36;
@@ -105,7 +116,7 @@ constexpr std::array<QuestionMeaning, rounds::kQuestions> kQuestionMeanings{{
 }};
 static_assert(rounds::in_question_order(kQuestionMeanings));
 
-constexpr int kQuestionLinesY = kQuestionsHeadingY + 10;
+constexpr int kQuestionLinesY = kQuestionsHeadingY + kLinePitch;
 constexpr int kQuestionLabelX = kLeft + 12 * kCharWidth;
 constexpr int kQuestionMeaningX = kQuestionLabelX + 23 * kCharWidth;
 constexpr int kQuestionLabelChars = chars_between(kQuestionLabelX, kQuestionMeaningX) - 1;
@@ -115,8 +126,12 @@ constexpr int width_px(std::string_view text) { return static_cast<int>(text.siz
 constexpr bool fits(int x, std::string_view text) { return x + width_px(text) <= kRight; }
 
 constexpr bool page_texts_fit() {
-  for (const Line& line : kFixedLines) {
-    if (!fits(kLeft, line.text)) return false;
+  for (const std::string_view line : kEditorLines) {
+    if (!fits(kLeft, line)) return false;
+  }
+  for (const std::string_view line :
+       {kMenuHeading, kFileNameLine, kQuestionsHeading, kTilesHeading, kItemsHeading}) {
+    if (!fits(kLeft, line)) return false;
   }
   for (const MenuLine& line : kMenuLines) {
     if (kLeft + width_px(line.prompt) >= kMenuAnswersX) return false;
@@ -128,11 +143,16 @@ constexpr bool page_texts_fit() {
       return false;
     }
   }
-  return kRight - width_px(kCloseHint) > kLeft + width_px(kFixedLines[0].text);
+  for (const std::string_view title : kPageTitles) {
+    if (kRight - width_px(kCloseHint) <= kLeft + width_px(title)) return false;
+  }
+  return true;
 }
 static_assert(page_texts_fit());
-static_assert(kQuestionLinesY + 8 * kLineHeight <= kScreenHeight);
-static_assert(kItemRowsY + 3 * kItemRowPitch + pictures::kItemHeight <= kQuestionsHeadingY);
+// The questions take 8 lines (one of them has a second).
+static_assert(kQuestionLinesY + 7 * kLinePitch + kLineHeight <= kScreenHeight);
+static_assert(kItemRowsY + 3 * kItemRowPitch + pictures::kItemHeight <= kScreenHeight);
+static_assert(kItemRowsY + 3 * kItemRowPitch + 4 * kItemTextPitch <= kScreenHeight);
 
 // --- Drawing --------------------------------------------------------------
 
@@ -150,14 +170,23 @@ std::string rows_text(rounds::RowRange rows) {
 }
 
 void draw_menus() {
+  text(kLeft, kMenuHeadingY, kMenuHeading);
   for (std::size_t i = 0; i < kMenuLines.size(); ++i) {
-    const int y = kMenuLinesY + static_cast<int>(i) * kLineHeight;
+    const int y = kMenuLinesY + static_cast<int>(i) * kLinePitch;
     text(kLeft, y, kMenuLines[i].prompt);
     text(kMenuAnswersX, y, kMenuLines[i].answers);
+  }
+  text(kLeft, kFileNameY, kFileNameLine);
+}
+
+void draw_editor_keys() {
+  for (std::size_t i = 0; i < kEditorLines.size(); ++i) {
+    text(kLeft, kEditorHeadingY + static_cast<int>(i) * kLinePitch, kEditorLines[i]);
   }
 }
 
 void draw_tiles() {
+  text(kLeft, kTilesHeadingY, kTilesHeading);
   for (int code = 0; code < rounds::kTileCodes; ++code) {
     const rounds::TileTerms& tile = rounds::tile_terms(code);
     const GlyphPlace at = TileGlyphPlace(code);
@@ -195,6 +224,7 @@ std::array<std::string, 2> question_lines(const rounds::ItemTerms& item) {
 }
 
 void draw_items() {
+  text(kLeft, kItemsHeadingY, kItemsHeading);
   for (int code = 0; code < rounds::kItemCodes; ++code) {
     const rounds::ItemTerms& item = rounds::item_terms(code);
     const GlyphPlace at = ItemGlyphPlace(code);
@@ -210,14 +240,15 @@ void draw_items() {
     const std::array<std::string, 2> asks = question_lines(item);
     const int x = at.x + kItemTextGap;
     text(x, at.y, names);
-    text(x, at.y + kLineHeight, item.english);
-    text(x, at.y + 2 * kLineHeight, asks[0]);
-    text(x, at.y + 3 * kLineHeight, asks[1]);
+    text(x, at.y + kItemTextPitch, item.english);
+    text(x, at.y + 2 * kItemTextPitch, asks[0]);
+    text(x, at.y + 3 * kItemTextPitch, asks[1]);
   }
 }
 
 // The labels as the panel shows them: both on one line where they fit.
 void draw_questions() {
+  text(kLeft, kQuestionsHeadingY, kQuestionsHeading);
   int y = kQuestionLinesY;
   for (const QuestionMeaning& q : kQuestionMeanings) {
     const editors::QuestionText& shown = editors::text_of(q.question);
@@ -230,30 +261,34 @@ void draw_questions() {
     text(kLeft, y, q.name);
     text(kQuestionLabelX, y, label);
     text(kQuestionMeaningX, y, q.meaning);
-    y += kLineHeight;
+    y += kLinePitch;
     if (label_more.empty() && q.meaning_more.empty()) continue;
     text(kQuestionLabelX, y, label_more);
     text(kQuestionMeaningX, y, q.meaning_more);
-    y += kLineHeight;
+    y += kLinePitch;
   }
 }
 
-void draw_page() {
+void draw_page(int page) {
   const std::size_t screen_block = platform::imagesize(0, 0, kScreenWidth - 1, kScreenHeight - 1);
   std::vector<std::uint8_t> black(screen_block, 0);
   platform::write_block_header(black, kScreenWidth, kScreenHeight);
   platform::putimage(0, 0, black, platform::kCopyPut);
-  for (const Line& line : kFixedLines) text(kLeft, line.y, line.text);
+  text(kLeft, kTitleY, kPageTitles[static_cast<std::size_t>(page)]);
   text(kRight - width_px(kCloseHint), kTitleY, kCloseHint);
-  draw_menus();
-  draw_tiles();
-  draw_items();
-  draw_questions();
+  if (page == 0) {
+    draw_menus();
+    draw_editor_keys();
+    draw_questions();
+  } else {
+    draw_tiles();
+    draw_items();
+  }
 }
 
-std::vector<std::uint8_t>& page_copy() {
-  static std::vector<std::uint8_t> page;
-  return page;
+std::array<std::vector<std::uint8_t>, kPages>& page_copies() {
+  static std::array<std::vector<std::uint8_t>, kPages> pages;
+  return pages;
 }
 
 std::vector<std::uint8_t> screen_copy() {
@@ -262,10 +297,31 @@ std::vector<std::uint8_t> screen_copy() {
   return block;
 }
 
-// Any key; an extended key's scan code belongs to it.
-void await_any_key() {
+// Drawn at its first showing, copied onto the screen after.
+void show_page(int page) {
+  std::vector<std::uint8_t>& copy = page_copies()[static_cast<std::size_t>(page)];
+  if (copy.empty()) {
+    draw_page(page);
+    copy = screen_copy();
+  } else {
+    platform::putimage(0, 0, copy, platform::kCopyPut);
+  }
+}
+
+constexpr int kNoPage = -1;
+
+// Any key; an extended key's scan code belongs to it. 1 and 2 choose a
+// page and Space turns to the other; any other key closes the pages.
+int await_page_key(int shown) {
   const platform::ReaderKeys reader_keys(platform::kAnyKey);
-  if (platform::getch() == platform::keys::kExtendedPrefix) platform::getch();
+  const int key = platform::getch();
+  if (key == platform::keys::kExtendedPrefix) {
+    platform::getch();
+    return kNoPage;
+  }
+  if (key == '1' || key == '2') return key - '1';
+  if (key == ' ') return 1 - shown;
+  return kNoPage;
 }
 
 }  // namespace
@@ -282,13 +338,7 @@ GlyphPlace ItemGlyphPlace(int code) {
 
 std::vector<std::uint8_t> OpenHelpPage() {
   std::vector<std::uint8_t> covered = screen_copy();
-  std::vector<std::uint8_t>& page = page_copy();
-  if (page.empty()) {
-    draw_page();
-    page = screen_copy();
-  } else {
-    platform::putimage(0, 0, page, platform::kCopyPut);
-  }
+  show_page(0);
   return covered;
 }
 
@@ -298,13 +348,15 @@ void CloseHelpPage(const std::vector<std::uint8_t>& covered) {
 
 void ShowHelpPage() {
   const std::vector<std::uint8_t> covered = OpenHelpPage();
-  await_any_key();
+  for (int page = await_page_key(0); page != kNoPage; page = await_page_key(page)) show_page(page);
   CloseHelpPage(covered);
 }
 
 void ForgetHelpPage() {
-  page_copy().clear();
-  page_copy().shrink_to_fit();
+  for (std::vector<std::uint8_t>& copy : page_copies()) {
+    copy.clear();
+    copy.shrink_to_fit();
+  }
 }
 
 }  // namespace shell

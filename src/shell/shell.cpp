@@ -8,16 +8,19 @@
 
 #include "editors/background_editor.h"
 #include "editors/item_editor.h"
+#include "editors/editor_loop.h"
 #include "editors/editor_title.h"
 #include "shell/help_keys.h"
 #include "pictures/pictures.h"
 #include "platform/files/file_target.h"
 #include "platform/files/quoted_name.h"
+#include "platform/console/round_folder_view.h"
 #include "platform/console/services.h"
 #include "prompts/input_fields.h"
 #include "round/grid.h"
 #include "round/round_changes.h"
 #include "round/round_file.h"
+#include "round/round_view.h"
 #include "round/save_load.h"
 #include "shell/menu_pointer.h"
 #include "shell/menu_prompts.h"
@@ -33,6 +36,7 @@ enum class Menu { kMain, kFile, kEdit, kQuit, kShutdown };
 // and the commands answers 1 and 2 run before that.
 struct MenuState {
   const char* prompt;
+  editors::TitlePlace title_place;
   std::array<Menu, 10> next;
   void (*on_answer_1)();
   void (*on_answer_2)();
@@ -43,13 +47,13 @@ constexpr std::array<Menu, 10> answers(Menu on0, Menu on1, Menu on2, Menu others
 }
 
 constexpr std::array<MenuState, 4> kMenus{{
-    {kMainPrompt, answers(Menu::kQuit, Menu::kFile, Menu::kEdit, Menu::kMain), nullptr,
+    {kMainPrompt, editors::TitlePlace::kMainMenu, answers(Menu::kQuit, Menu::kFile, Menu::kEdit, Menu::kMain), nullptr,
      nullptr},
-    {kFilePrompt,
+    {kFilePrompt, editors::TitlePlace::kFileMenu,
      answers(Menu::kMain, Menu::kFile, Menu::kFile, Menu::kFile), rounds::ReadBack, rounds::WriteBack},
-    {kEditPrompt, answers(Menu::kMain, Menu::kEdit, Menu::kEdit, Menu::kEdit),
+    {kEditPrompt, editors::TitlePlace::kEditMenu, answers(Menu::kMain, Menu::kEdit, Menu::kEdit, Menu::kEdit),
      editors::EditBack, editors::EditItem},
-    {kQuitPrompt, answers(Menu::kShutdown, Menu::kMain, Menu::kQuit, Menu::kQuit),
+    {kQuitPrompt, editors::TitlePlace::kQuitQuestion, answers(Menu::kShutdown, Menu::kMain, Menu::kQuit, Menu::kQuit),
      nullptr, nullptr},
 }};
 
@@ -59,11 +63,11 @@ constexpr int kMenuTop = 5;
 constexpr int kMenuRight = rounds::kAreaRight;
 constexpr int kMenuBottom = 13;
 
-int ask(const char* prompt) {
+int ask(const char* prompt, editors::TitlePlace title_place) {
   platform::setfillstyle(platform::kSolidFill, 0);
   platform::bar(kMenuLeft, kMenuTop, kMenuRight, kMenuBottom);
   platform::outtextxy(kMenuLeft, kMenuTop, prompt);
-  editors::ShowMenuTitle();
+  editors::ShowMenuTitle(title_place);
   const int field_x = kMenuLeft + 8 * static_cast<int>(std::string(prompt).size()) + 8;
   return prompts::InputNumber(field_x, kMenuTop, 1, [prompt](const platform::Pointer& pointer) {
     return answer_pressed(prompt, kMenuLeft, kMenuTop, pointer);
@@ -73,7 +77,9 @@ int ask(const char* prompt) {
 void RunMenus() {
   for (Menu state = Menu::kMain; state != Menu::kShutdown;) {
     const MenuState& menu = kMenus[static_cast<int>(state)];
-    const int answer = ask(menu.prompt);
+    platform::set_main_menu_waits(state == Menu::kMain);
+    const int answer = ask(menu.prompt, menu.title_place);
+    platform::set_main_menu_waits(false);
     if (answer == 1 && menu.on_answer_1) menu.on_answer_1();
     if (answer == 2 && menu.on_answer_2) menu.on_answer_2();
     state = menu.next[answer];
@@ -186,8 +192,10 @@ int RunProgram(const StartOptions& options) {
   try {
     rounds::ResetFileName();
     editors::ForgetTitle();
+    editors::ForgetClipboard();
     platform::watch_end_signals();
     GuardUnsavedChanges();
+    platform::set_round_painter(rounds::DrawRoundFile);
     platform::initgraph();
     platform::set_numlock(true);
     status = RunEditor(options);

@@ -34,6 +34,7 @@ inline const std::vector<Screen>& screens() {
   static const std::vector<Screen> all{
       Screen{"title_main_menu", ""},
       Screen{"help_page", e2e::extended(134)},
+      Screen{"help_page_tiles_and_items", e2e::extended(134) + "2"},
       Screen{"background_editor_entry", enter("2") + enter("1")},
       Screen{"both_editors_at_work", kRoundEdits},
       Screen{"save_replace_question", kRoundEdits + e2e::kEnter + enter("0") + enter("1") + enter("2") +

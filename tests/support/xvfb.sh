@@ -125,7 +125,7 @@ start_openbox() {
 # default) for the window to come.
 start_editor() {
   env -u ROUNDEDIT_VIDEO -u ROUNDEDIT_SCREEN -u ROUNDEDIT_LOG \
-    "$binary" </dev/null >"$scratch/editor.out" 2>"$scratch/editor.err" &
+    "$binary" "$@" </dev/null >"$scratch/editor.out" 2>"$scratch/editor.err" &
   editor_pid=$!
   window=$(timeout "${editor_start_limit:-10}" xdotool search --sync --name '^roundedit( - |$)' 2>/dev/null |
     head -n1)

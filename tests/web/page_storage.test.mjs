@@ -161,7 +161,9 @@ describe('the page against its storage', () => {
       "some of its space: remove files here, or other sites' data. The round is not saved: download " +
       'it, or save it again once there is room. download');
     assert.match(unsavedTitle, /\*/);
-    assert.equal(await page.title(), unsavedTitle.replace(/\bround\.1\b/, 'q1'));
+    // Back at the file menu after the refused save's message.
+    assert.equal(await page.title(),
+                 unsavedTitle.replace(/\bround\.1\b/, 'q1').replace(/main menu$/, 'file menu'));
     assert.deepEqual(await listed(page), []);
     assert.equal(await readWorkFile(page, 'q1'), null);
     assert.deepEqual(await unsavedRecords(page), ['q1']);

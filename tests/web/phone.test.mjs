@@ -350,7 +350,7 @@ describe('the page on a phone', () => {
         .map((node) => node.name?.value).join('');
       return text;
     };
-    assert.match(await spoken(), /^round\.1 - menu$/);
+    assert.match(await spoken(), /^round\.1 - main menu$/);
     await tapPad(page, '2, down', 'Enter', '1', 'Enter', '6, right');
     assert.match(await spoken(), /^round\.1 - background editor - slot 0 BLANK .* - row 0, column 1: /);
     await tapPad(page, 'Mark', '2, down');

@@ -24,7 +24,7 @@ export const kRoundEdits =
 
 // With the page's title as the window's title bar would show it.
 export const kGoldenScreens = [
-  { name: 'title_main_menu', keys: '', title: /^roundedit - round\.1 - menu$/ },
+  { name: 'title_main_menu', keys: '', title: /^roundedit - round\.1 - main menu$/ },
   {
     name: 'background_editor_entry',
     keys: enter('2') + enter('1'),

@@ -331,7 +331,7 @@ describe('the browser build everywhere', () => {
     const opened = native('', { shared: one }, ['shared']);
     assert.equal(opened.status, 3, opened.stderr);
     await assertScreen(page, opened.screen, 'link_opened');
-    assert.match(await page.title(), /^roundedit - shared - menu$/);
+    assert.match(await page.title(), /^roundedit - shared - main menu$/);
     assert.equal(await page.evaluate(() => location.hash), '', 'a reload would take the link again');
     assertSameBytes(await readWorkFile(page, 'shared'), one, 'shared');
 

@@ -83,32 +83,37 @@ Canvas shaded_glyph(int index) {
   return canvas;
 }
 
-// RGBA, each icon pixel the canvas pixel under its centre.
+// The icon's three colours, RGBA: a palette image of them is a third of
+// the size of the same pixels in RGBA (the page's first visit downloads
+// two icons).
+enum ColourIndex : std::uint8_t { kClearIndex, kBlackIndex, kWhiteIndex };
+constexpr std::array<std::uint8_t, 12> kColourMap{0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255};
+
+// Each icon pixel the canvas pixel under its centre, as a colour index.
 std::vector<std::uint8_t> icon_pixels(const Canvas& canvas, int side) {
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4);
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(side) * side);
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       const Shade shade = canvas[(2 * y + 1) * kCanvasSide / (2 * side)][(2 * x + 1) * kCanvasSide / (2 * side)];
-      std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * side + x) * 4];
-      const std::uint8_t grey = shade == Shade::kWhite ? 255 : 0;
-      pixel[0] = pixel[1] = pixel[2] = grey;
-      pixel[3] = shade == Shade::kClear ? 0 : 255;
+      indices[static_cast<std::size_t>(y) * side + x] =
+          shade == Shade::kWhite ? kWhiteIndex : shade == Shade::kClear ? kClearIndex : kBlackIndex;
     }
   }
-  return rgba;
+  return indices;
 }
 
 bool write_icon(const Canvas& canvas, int side, const std::string& path) {
-  const std::vector<std::uint8_t> rgba = icon_pixels(canvas, side);
+  const std::vector<std::uint8_t> indices = icon_pixels(canvas, side);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(side);
   image.height = static_cast<png_uint_32>(side);
-  image.format = PNG_FORMAT_RGBA;
+  image.format = PNG_FORMAT_RGBA_COLORMAP;
+  image.colormap_entries = kColourMap.size() / 4;
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return false;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), 0, kColourMap.data())) return false;
   std::vector<std::uint8_t> png(size);
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr)) return false;
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, indices.data(), 0, kColourMap.data())) return false;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(size));
   return static_cast<bool>(out.flush());

@@ -34,7 +34,7 @@ void refuse_shared_outputs(const std::vector<BatchJob>& jobs, const char* verb) 
 std::vector<BatchJob> PlanBatch(const BatchNaming& naming, const std::vector<std::string>& rounds,
                                 const OutputRules& rules) {
   const bool into_folder =
-      !naming.output.empty() && (naming.names_given > 1 || is_folder(naming.output));
+      !naming.output.empty() && (naming.always_folder || naming.names_given > 1 || is_folder(naming.output));
   std::vector<BatchJob> jobs;
   for (const std::string& round : rounds) {
     fs::path output = naming.output;

@@ -26,6 +26,7 @@ struct BatchNaming {
   OutputName beside;           // the output with none named
   OutputName in_folder;        // the output's name inside a folder
   const char* verb;            // "rendered to", for the refusal of two alike
+  bool always_folder = false;  // `output` a folder even for one round (a world's maps)
 };
 
 // Every output's place, checked by `rules` before anything is written (so a

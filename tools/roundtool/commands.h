@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "set_layout.h"
+#include "sheet.h"
+
 namespace roundtool {
 
 struct RenderOptions {
@@ -26,9 +29,27 @@ struct ConvertOptions {
   std::string assets = ".";  // export: the folder of back.fnt and item.fnt for the tileset pictures
   bool force = false;
   bool any_size = false;  // a batch reads files of any length as rounds
+  // A world (-o SET.world): its grid as the sheet's.
+  int columns = 0;
+  SetOrder order = SetOrder::kNatural;
 };
 
 int run_render(const RenderOptions& options);
+
+struct SheetOptions {
+  std::vector<std::string> rounds;
+  std::string output;  // the PNG file, or - for standard output
+  SheetScale scale;
+  int columns = 0;     // 0: the grid closest to a square
+  SetOrder order = SetOrder::kNatural;
+  std::string assets = ".";
+  bool force = false;
+  bool any_size = false;
+};
+
+// Every round that reads in one picture, a grid of render --crop's
+// pictures with their names.
+int run_sheet(const SheetOptions& options);
 
 struct TransformOptions {
   std::vector<std::string> rounds;

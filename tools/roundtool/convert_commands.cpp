@@ -14,12 +14,14 @@
 #include "round_source.h"
 #include "tiled_map.h"
 #include "tiled_tilesets.h"
+#include "convert_shared.h"
 #include "tool_error.h"
 
 namespace roundtool {
-namespace {
 
 namespace fs = std::filesystem;
+
+namespace {
 
 // A map of Tiled holds about 65 KB for a round of random bytes; what is
 // left leaves room for what Tiled and other programs add.
@@ -93,39 +95,6 @@ std::vector<BatchJob> export_jobs(const ConvertOptions& options, const ExportPla
   return PlanBatch(naming, rounds, rules);
 }
 
-struct SharedPicture {
-  fs::path path;
-  std::vector<std::uint8_t> png;
-};
-
-// The tileset pictures in the map's folder, the same for every map there.
-std::vector<SharedPicture> tileset_pictures_for(const fs::path& folder, const fs::path& assets) {
-  load_glyph_tables(assets);
-  TilesetPictures pictures = tileset_pictures();
-  return {{folder / kBackPicture, std::move(pictures.back_png)}, {folder / kItemsPicture, std::move(pictures.items_png)}};
-}
-
-OutputRules export_rules(const ConvertOptions& options) {
-  OutputRules rules(options.force);
-  for (const std::string& round : options.inputs) rules.add_input(round);
-  for (const PictureFile* file : kPictureFiles) rules.add_input(fs::path(options.assets) / file->name);
-  return rules;
-}
-
-// No map may take a picture's place, and a picture that holds other bytes
-// already is replaced only as any output is.
-void check_pictures(const OutputRules& rules, const std::vector<SharedPicture>& pictures,
-                    const std::vector<BatchJob>& maps) {
-  for (const SharedPicture& picture : pictures) {
-    for (const BatchJob& map : maps) {
-      if (map.output.lexically_normal() == picture.path.lexically_normal()) {
-        throw ToolError("cannot write " + shown(map.output.string()) + ": it is the map's tileset picture");
-      }
-    }
-    if (!OutputRules::holds(picture.path, picture.png)) rules.check(picture.path);
-  }
-}
-
 // A single file's error ends the command; a batch tells each error and
 // goes on.
 int run_jobs(const std::vector<BatchJob>& jobs, bool batch, const std::function<void(const BatchJob&)>& each) {
@@ -160,11 +129,6 @@ rounds::RoundData cells_of_document(const std::string& input, std::span<const st
   return tiled ? round_of_map(read_tmj(document)) : round_of_json(document);
 }
 
-std::string round_name(const std::string& input) {
-  const fs::path name = fs::path(input).filename();
-  return form_of_extension(name) ? name.stem().string() : name.string();
-}
-
 std::vector<BatchJob> import_jobs(const ConvertOptions& options, const OutputRules& rules) {
   if (options.inputs.size() == 1) {
     rules.check(options.output);
@@ -176,6 +140,44 @@ std::vector<BatchJob> import_jobs(const ConvertOptions& options, const OutputRul
   const BatchNaming naming{options.output, options.inputs.size(), {},
                            [](const std::string& input) { return fs::path(round_name(input)); }, "imported to"};
   return PlanBatch(naming, options.inputs, rules);
+}
+
+}  // namespace
+
+std::vector<SharedPicture> tileset_pictures_for(const fs::path& folder, const fs::path& assets) {
+  load_glyph_tables(assets);
+  TilesetPictures pictures = tileset_pictures();
+  return {{folder / kBackPicture, std::move(pictures.back_png)}, {folder / kItemsPicture, std::move(pictures.items_png)}};
+}
+
+OutputRules export_rules(const ConvertOptions& options) {
+  OutputRules rules(options.force);
+  for (const std::string& round : options.inputs) rules.add_input(round);
+  for (const PictureFile* file : kPictureFiles) rules.add_input(fs::path(options.assets) / file->name);
+  return rules;
+}
+
+void check_pictures(const OutputRules& rules, const std::vector<SharedPicture>& pictures,
+                    const std::vector<BatchJob>& maps) {
+  for (const SharedPicture& picture : pictures) {
+    for (const BatchJob& map : maps) {
+      if (map.output.lexically_normal() == picture.path.lexically_normal()) {
+        throw ToolError("cannot write " + shown(map.output.string()) + ": it is the map's tileset picture");
+      }
+    }
+    if (!OutputRules::holds(picture.path, picture.png)) rules.check(picture.path);
+  }
+}
+
+void write_pictures(const OutputRules& rules, const std::vector<SharedPicture>& pictures) {
+  for (const SharedPicture& picture : pictures) {
+    if (!OutputRules::holds(picture.path, picture.png)) rules.write(picture.path, picture.png);
+  }
+}
+
+std::string round_name(const std::string& input) {
+  const fs::path name = fs::path(input).filename();
+  return form_of_extension(name) ? name.stem().string() : name.string();
 }
 
 void import_one(const BatchJob& job, const OutputRules& rules) {
@@ -191,9 +193,8 @@ void import_one(const BatchJob& job, const OutputRules& rules) {
   rules.save_round(job.output, cells);
 }
 
-}  // namespace
-
 int run_export(const ConvertOptions& options) {
+  if (is_world(options.output)) return run_export_world(options);
   if (!options.format.empty() && !form_named(options.format)) {
     throw ToolError("--format " + options.format + ": not json, tmj or tmx");
   }
@@ -207,15 +208,14 @@ int run_export(const ConvertOptions& options) {
                                     options.assets);
     check_pictures(rules, pictures, jobs);
   }
-  for (const SharedPicture& picture : pictures) {
-    if (!OutputRules::holds(picture.path, picture.png)) rules.write(picture.path, picture.png);
-  }
+  write_pictures(rules, pictures);
   return run_jobs(jobs, plan.batch, [&](const BatchJob& job) {
     rules.write(job.output, text_of(read_round(job.round).cells, plan.form));
   });
 }
 
 int run_import(const ConvertOptions& options) {
+  if (options.inputs.size() == 1 && is_world(options.inputs.front())) return run_import_world(options);
   OutputRules rules(options.force);
   for (const std::string& input : options.inputs) rules.add_input(input);
   const std::vector<BatchJob> jobs = import_jobs(options, rules);

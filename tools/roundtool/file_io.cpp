@@ -117,8 +117,11 @@ bool is_standard_output(const fs::path& output) {
 void write_standard_output(std::span<const std::uint8_t> bytes) {
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
-    throw ToolError(std::string("cannot write standard output: ") +
-                    (errno != 0 ? std::strerror(errno) : "write error"));
+    const std::string why = errno != 0 ? std::strerror(errno) : "write error";
+    // Told here, at this output; the check at the end is for what no
+    // output's own write saw.
+    std::clearerr(stdout);
+    throw ToolError("cannot write standard output: " + why);
   }
 }
 

@@ -39,6 +39,8 @@ constexpr DocumentLimits kRoundDocument{5, 20'000, "a round's document"};
 // A map of Tiled nests its layers' objects' properties deeper, and holds
 // a tileset or two besides the round's 133 cells.
 constexpr DocumentLimits kMapDocument{16, 100'000, "a map's document"};
+// A world of Tiled lists its maps with five values each, up to 10 000 maps.
+constexpr DocumentLimits kWorldDocument{6, 200'000, "a world's document"};
 
 // Builds the document as the library's own parser does; the open arrays
 // and objects are a stack of pointers, each into its parent, which stays
@@ -67,6 +69,7 @@ class DocumentBuilder : public nlohmann::json_sax<json> {
     // A map of Tiled tells itself by its layers, which come before any
     // deep value of its own.
     if (open_.size() == 1 && name == "layers") limits_ = &kMapDocument;
+    if (open_.size() == 1 && name == "maps") limits_ = &kWorldDocument;
     json& object = *open_.back();
     if (object.contains(name)) {
       throw ToolError(place() + ": the key " + quoted_string(name) + " appears twice");

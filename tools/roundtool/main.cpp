@@ -40,6 +40,9 @@ constexpr const char* kAnySizeHelp =
 
 struct Arguments {
   RenderOptions render;
+  SheetOptions sheet;
+  std::string sheet_scale = "1";
+  std::string order = "natural";
   ConvertOptions convert;
   std::string round;
   std::string other_round;
@@ -63,6 +66,8 @@ int checked_standard_output(int status) {
   return kExitError;
 }
 
+SetOrder set_order(const std::string& order) { return order == "given" ? SetOrder::kGiven : SetOrder::kNatural; }
+
 // Runs the chosen subcommand when parsing ends; its status lands in `status`.
 class CommandLine {
  public:
@@ -70,6 +75,7 @@ class CommandLine {
     app_.set_version_flag("--version", "roundtool " ROUNDTOOL_VERSION);
     app_.require_subcommand(1);
     add_render();
+    add_sheet();
     add_show();
     add_check();
     add_diff();
@@ -116,6 +122,34 @@ class CommandLine {
     render->callback([this] { status_ = run_render(args_.render); });
   }
 
+  void add_sheet() {
+    CLI::App* sheet = app_.add_subcommand(
+        "sheet", "Draws many rounds in one PNG image, each as render --crop draws it, with its file name under it.");
+    sheet->add_option("ROUND", args_.sheet.rounds, "Round files")->required();
+    sheet->add_option("-o,--output", args_.sheet.output, "The PNG file, - for standard output")->required();
+    sheet->add_option("--columns", args_.sheet.columns, "Rounds a row (default: the grid closest to a square)")
+        ->check(CLI::Range(1, kMostSheetColumns));
+    sheet->add_option("--scale", args_.sheet_scale,
+                      "1 to 4 for whole-pixel enlargement, 1/2, 1/4 or 1/8 for a reduction in which "
+                      "mixed pixels are grey (default: 1)")
+        ->check([](const std::string& text) {
+          return parse_sheet_scale(text) ? std::string() : "not 1 to 4, 1/2, 1/4 or 1/8: " + text;
+        });
+    sheet->add_option("--order", args_.order, "natural (round.2 before round.10) or given (default: natural)")
+        ->check(CLI::IsMember({"natural", "given"}));
+    sheet->add_option("--assets", args_.sheet.assets,
+                      "Folder of back.fnt and item.fnt; a missing file is taken from the bundled "
+                      "artwork (default: the current folder)");
+    sheet->add_flag("--force", args_.sheet.force, kForceHelp);
+    sheet->add_flag("--any-size", args_.sheet.any_size, kAnySizeHelp);
+    sheet->footer(kDoneStatus);
+    sheet->callback([this] {
+      args_.sheet.scale = *parse_sheet_scale(args_.sheet_scale);
+      args_.sheet.order = set_order(args_.order);
+      status_ = run_sheet(args_.sheet);
+    });
+  }
+
   void add_show() {
     CLI::App* show = app_.add_subcommand("show", "Writes each round as a map of letters with a legend.");
     show->add_option("ROUND", args_.rounds, "Round files")->required();
@@ -148,7 +182,13 @@ class CommandLine {
     exporter->add_option("ROUND", args_.convert.inputs, "Round files")->required();
     exporter->add_option("-o,--output", args_.convert.output,
                          "The file for one round: .tmj or .tmx a map of Tiled, else JSON (default: JSON on "
-                         "standard output); a folder that receives NAME.tmj for each of several");
+                         "standard output); a folder that receives NAME.tmj for each of several; SET.world "
+                         "a Tiled world of them all, with NAME.tmj for each beside it");
+    exporter->add_option("--columns", args_.convert.columns,
+                         "A world's maps a row (default: as the sheet of the same rounds)")
+        ->check(CLI::Range(1, kMostSheetColumns));
+    exporter->add_option("--order", args_.order, "A world's maps natural (round.2 before round.10) or as given")
+        ->check(CLI::IsMember({"natural", "given"}));
     exporter->add_option("--format", args_.convert.format, "json, tmj or tmx, whatever the output's name")
         ->check(CLI::IsMember({"json", "tmj", "tmx"}));
     exporter->add_option("--assets", args_.convert.assets,
@@ -157,16 +197,21 @@ class CommandLine {
     exporter->add_flag("--force", args_.convert.force, kForceHelp);
     exporter->add_flag("--any-size", args_.convert.any_size, kAnySizeHelp);
     exporter->footer(footer(kDoneStatus, Cells::kNamed));
-    exporter->callback([this] { status_ = run_export(args_.convert); });
+    exporter->callback([this] {
+      args_.convert.order = set_order(args_.order);
+      status_ = run_export(args_.convert);
+    });
   }
 
   void add_import() {
     CLI::App* importer = app_.add_subcommand(
         "import", "Makes a round file from its JSON form or from a map of Tiled (.tmj, .tmx).");
-    importer->add_option("MAP", args_.convert.inputs, "JSON, .tmj or .tmx files, - for standard input")->required();
+    importer->add_option("MAP", args_.convert.inputs,
+                         "JSON, .tmj or .tmx files, - for standard input, or one Tiled world (.world)")
+        ->required();
     importer->add_option("-o,--output", args_.convert.output,
-                         "Round file to write; a folder that receives NAME for each of several "
-                         "(NAME.tmj gives NAME)")
+                         "Round file to write; a folder that receives NAME for each of several, or for each "
+                         "map of a world (NAME.tmj gives NAME)")
         ->required();
     importer->add_flag("--force", args_.convert.force, kForceHelp);
     importer->footer(footer(kDoneStatus, Cells::kNamed));

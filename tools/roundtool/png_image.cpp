@@ -234,6 +234,68 @@ std::vector<std::uint8_t> encode_png(const BitImage& pixels, const BitImage* fai
   return out;
 }
 
+struct GreyPngStream::Png {
+  png_structp write = nullptr;
+  png_infop info = nullptr;
+  Sink sink;
+  ~Png() { png_destroy_write_struct(&write, &info); }
+};
+
+namespace {
+
+void sink_bytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* stream = static_cast<GreyPngStream::Sink*>(png_get_io_ptr(png));
+  bool taken = false;
+  try {
+    taken = (*stream)(std::span<const std::uint8_t>(data, length));
+  } catch (...) {
+  }
+  if (!taken) png_error(png, "cannot write");
+}
+
+}  // namespace
+
+GreyPngStream::GreyPngStream(int width, int height, Sink sink) : png_(std::make_unique<Png>()) {
+  png_->sink = std::move(sink);
+  png_->write = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, silent_error, silent_warning);
+  if (png_->write) png_->info = png_create_info_struct(png_->write);
+  if (!png_->write || !png_->info || setjmp(png_jmpbuf(png_->write))) {
+    failed_ = true;
+    return;
+  }
+  png_set_write_fn(png_->write, &png_->sink, sink_bytes, no_flush);
+  png_set_IHDR(png_->write, png_->info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The up filter turns the many rows a row of the sheet repeats into
+  // zeros for zlib.
+  png_set_filter(png_->write, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png_->write, Z_BEST_SPEED);
+  png_set_compression_strategy(png_->write, Z_RLE);
+  png_write_info(png_->write, png_->info);
+}
+
+GreyPngStream::~GreyPngStream() = default;
+
+bool GreyPngStream::write_row(const std::uint8_t* row) {
+  if (failed_) return false;
+  if (setjmp(png_jmpbuf(png_->write))) {
+    failed_ = true;
+    return false;
+  }
+  png_write_row(png_->write, row);
+  return true;
+}
+
+bool GreyPngStream::finish() {
+  if (failed_) return false;
+  if (setjmp(png_jmpbuf(png_->write))) {
+    failed_ = true;
+    return false;
+  }
+  png_write_end(png_->write, nullptr);
+  return true;
+}
+
 std::vector<std::uint8_t> encode_transparent_png(int width, int height, std::span<const std::uint8_t> pixels) {
   const std::size_t row_bytes = (static_cast<std::size_t>(width) + 3) / 4;
   const std::vector<std::uint8_t> rows = two_bit_rows(width, height, pixels, row_bytes);

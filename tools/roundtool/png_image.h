@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -13,6 +15,29 @@ namespace roundtool {
 // which the black pixels under a 1 bit of `faint` are dark grey. Written
 // unfiltered at zlib's fastest level: the pictures are mostly long runs.
 std::vector<std::uint8_t> encode_png(const BitImage& pixels, const BitImage* faint = nullptr);
+
+// An 8-bit grey PNG written a row at a time, each piece of the file handed
+// to `sink` as soon as zlib makes it, so that a picture far larger than
+// the memory can be written. A sink that returns false ends the writing:
+// every later call returns false.
+class GreyPngStream {
+ public:
+  using Sink = std::function<bool(std::span<const std::uint8_t>)>;
+  GreyPngStream(int width, int height, Sink sink);
+  ~GreyPngStream();
+  GreyPngStream(const GreyPngStream&) = delete;
+  GreyPngStream& operator=(const GreyPngStream&) = delete;
+
+  // `width` bytes, 0 black to 255 white.
+  bool write_row(const std::uint8_t* row);
+  // After the last row.
+  bool finish();
+
+ private:
+  struct Png;
+  std::unique_ptr<Png> png_;
+  bool failed_ = false;
+};
 
 // The pixels of an image of three colours, one byte each.
 inline constexpr std::uint8_t kTransparent = 0;

@@ -8,12 +8,11 @@
 #include "commands.h"
 #include "file_io.h"
 #include "picture_source.h"
-#include "platform/console/services.h"
 #include "png_image.h"
 #include "progress.h"
 #include "round/grid.h"
 #include "round/round_file.h"
-#include "round/round_view.h"
+#include "round_picture.h"
 #include "round_source.h"
 #include "tool_error.h"
 
@@ -21,9 +20,6 @@ namespace roundtool {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The cells' blocks end with row 6's lower block, below the cleared area.
-constexpr int kCellsBottom = rounds::lower_block_y(rounds::kRows - 1) + rounds::kLowerBlockHeight - 1;
 
 fs::path png_name(const std::string& round) { return fs::path(round).filename().string() + ".png"; }
 
@@ -63,7 +59,7 @@ platform::Framebuffer grid_lines() {
 
 BitImage picture_of(const platform::Framebuffer& screen, const RenderOptions& options) {
   const BitImage whole = options.crop
-      ? screen_region(screen, rounds::kAreaLeft, rounds::kAreaTop, rounds::kAreaRight, kCellsBottom)
+      ? cells_area(screen)
       : screen_region(screen, 0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1);
   return scaled(whole, options.scale);
 }
@@ -76,11 +72,7 @@ class Renderer {
   }
 
   void render(const BatchJob& job) {
-    platform::Framebuffer& screen = platform::screen();
-    screen.clear();
-    read_round(job.round);
-    rounds::OutBackground();
-    const BitImage view = picture_of(screen, options_);
+    const BitImage view = picture_of(draw_round_view(read_round(job.round).cells), options_);
     rules_.write(job.output, encode_png(view, grid_ ? &*grid_ : nullptr));
   }
 

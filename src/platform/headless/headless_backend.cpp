@@ -79,7 +79,10 @@ std::optional<int> HeadlessBackend::next_key() {
   }
 }
 
+// A recording holds the time the dialog stood open before its answer; the
+// headless mode skips pauses, these too.
 DialogAnswer HeadlessBackend::ask(const Dialog&) {
+  while (decoder_.peek() && std::holds_alternative<Pause>(*decoder_.peek())) decoder_.next();
   const std::optional<StreamEntry>& entry = decoder_.peek();
   const DialogReply* reply = entry ? std::get_if<DialogReply>(&*entry) : nullptr;
   if (!reply) return std::nullopt;
