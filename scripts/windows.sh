@@ -39,7 +39,7 @@ say "Linux build ready in $native"
 cmake -S "$top" -B "$out" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
   -DROUNDEDIT_WINDOWS_PREFIX="$prefix" -DROUNDEDIT_NATIVE_BUILD="$native" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DROUNDEDIT_TESTS=OFF -DROUNDEDIT_BENCH=OFF >/dev/null
-cmake --build "$out" -j "$jobs" --target roundedit roundtool >"$out/build.log" 2>&1 ||
+cmake --build "$out" -j "$jobs" --target roundedit roundtool gzipped_docs >"$out/build.log" 2>&1 ||
   { cat "$out/build.log"; exit 1; }
 if grep -q 'warning:' "$out/build.log"; then
   grep -A3 'warning:' "$out/build.log"
