@@ -57,11 +57,12 @@ wasm-opt -Oz --converge --enable-bulk-memory --enable-sign-ext --enable-mutable-
 # built on it are one script, in this order; any other script stands alone,
 # as index.html names it. Debian's terser finds its modules in
 # /usr/share/nodejs, also when it runs on a node from elsewhere.
-# minify OUT FILE... [OPTION...]
+# minify OUT FILE... [OPTION...]; $compress names more of terser's compress
+# options.
 minify() {
   local out=$1
   shift
-  NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress passes=3 -o "$out"
+  NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress "passes=3${compress:+,$compress}" -o "$out"
 }
 # Chromium compiles every function of a script that starts with this line
 # while it streams in, off the page's thread, rather than each at its first
@@ -69,7 +70,13 @@ minify() {
 compiled_on_load() {
   sed -i '1i //# allFunctionsCalledOnLoad' "$@"
 }
-minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
+# The glue's object literals' functions become methods (none of them is
+# called with new: its constructors are assigned or declared functions),
+# and its function declarations go to the top of their scopes: 230 bytes
+# less, gzipped. Not unsafe_arrows: that makes FS.FSStream, which
+# createStream calls with new, an arrow.
+compress=unsafe_methods,hoist_funs minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel \
+  --mangle reserved=[Module]
 page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/place.js web/pointer.js
             web/touch_pad.js web/zoom_view.js web/round_link.js web/drop.js web/thumbnails.js
             web/offline.js web/session.js
