@@ -83,22 +83,28 @@ page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/place.js
             web/page_up.js)
 minify "$out/page.js" "${page_parts[@]}" --mangle
 compiled_on_load "$out/roundedit.js" "$out/page.js"
-# The program's start goes into the page itself, where index.html marks it.
-minify "$browser/wasm_start.min.js" web/wasm_start.js --mangle
+# The folder's opening and the program's start go into the page itself,
+# where index.html marks them.
+inlined=(web/store_open.js web/wasm_start.js)
+for script in "${inlined[@]}"; do
+  minify "$browser/$(basename "$script" .js).min.js" "$script" --mangle
+done
 for script in web/*.js; do
-  case " ${page_parts[*]} web/sw.js web/wasm_start.js " in *" $script "*) continue ;; esac
+  case " ${page_parts[*]} ${inlined[*]} web/sw.js " in *" $script "*) continue ;; esac
   minify "$out/${script#web/}" "$script" --mangle
 done
 
 # The page without its comments (its script's full lines of them, and the
-# notes to the reader of its source), with the program's start in it.
+# notes to the reader of its source), with the scripts it marks in it.
 for page in web/*.html; do
   sed -e '/^[[:space:]]*\/\/.*$/d' -e '/^[[:space:]]*<!--.*-->[[:space:]]*$/d' \
       -e '/^[[:space:]]*<!--/,/-->[[:space:]]*$/d' "$page" |
-    awk -v start="$browser/wasm_start.min.js" '
-      $0 == "<script>/* wasm_start.js */</script>" {
+    awk -v built="$browser" '
+      /^<script>\/\* [a-z_]+\.js \*\/<\/script>$/ {
+        script = built "/" substr($2, 1, length($2) - 3) ".min.js"
         printf "<script>"
-        while ((getline line < start) > 0) print line
+        while ((getline line < script) > 0) print line
+        close(script)
         print "</script>"
         next
       }
