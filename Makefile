@@ -28,13 +28,15 @@ bench: build-all
 valgrind: build-all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L valgrind
 
-# libFuzzer targets under ASan and UBSan, about 20 s each (build-fuzz/);
-# fuzz/run.sh 600 is the longer run.
+# libFuzzer targets under ASan and UBSan (build-fuzz/): the kept inputs and
+# inputs made from them by seeded mutations, as the test command runs them;
+# fuzz-long is the
+# open-ended search, ten minutes a target from a new seed.
 fuzz:
 	fuzz/run.sh
 
 fuzz-long:
-	fuzz/run.sh 600
+	scripts/fuzz.sh 600
 
 # Rewrites the golden screens of tests/golden, and the README's sheet
 # docs/sheet.png, after an intended change.

@@ -50,6 +50,10 @@ install(FILES README.md CONTRIBUTING.md data/copyright ${CMAKE_BINARY_DIR}/gzipp
         DESTINATION ${ROUNDEDIT_DOC_DIR})
 install(FILES docs/guide.md docs/roundtool.md docs/FIDELITY.md DESTINATION ${ROUNDEDIT_DOC_DIR}/docs)
 install(FILES data/roundedit.desktop DESTINATION share/applications)
+# The Windows programs' icon, for the installer and its shortcut.
+if(WIN32)
+  install(FILES ${ROUNDEDIT_ICO} DESTINATION ${ROUNDEDIT_DATA_DIR})
+endif()
 foreach(size IN LISTS ROUNDEDIT_ICON_SIZES)
   install(FILES ${ROUNDEDIT_ICON_DIR}/${size}x${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
           RENAME roundedit.png)

@@ -4,6 +4,8 @@
 #   bash scripts/deps.sh test     and everything the tests, benchmarks, fuzz targets and the
 #                                 browser build's test use, so one command installs them all
 #   bash scripts/deps.sh web      the browser build and its test (scripts/web-*.sh)
+#   bash scripts/deps.sh windows  the Windows build, its packages and its test under wine
+#                                 (scripts/windows.sh), with the Linux build it is compared with
 # As root it installs them itself; otherwise it prints the one command to run
 # and fails. A bare Debian 12 has none of them, not even make or a compiler.
 set -euo pipefail
@@ -14,6 +16,11 @@ test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev valgrind x
   x11-xserver-utils imagemagick openbox desktop-file-utils strace tiled acl)
 # The browser build (scripts/web-build.sh) and its test in headless Chromium.
 web_packages=(emscripten binaryen chromium python3 terser)
+# The Windows build: mingw-w64's posix thread model, Debian's zlib for it,
+# dpkg-dev for the source packages of the other libraries, wine and NSIS;
+# zip and ImageMagick pack, the X tools drive the window.
+windows_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 nsis zip imagemagick
+  xvfb xdotool x11-utils openbox libgtest-dev)
 # A Node.js of the machine's own (with its npm) counts as well as Debian's.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   web_packages+=(nodejs npm)
@@ -21,9 +28,10 @@ fi
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
-  test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${windows_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  *) echo "usage: $0 [build|test|web]" >&2; exit 2 ;;
+  windows) wanted=("${build_packages[@]}" "${windows_packages[@]}") ;;
+  *) echo "usage: $0 [build|test|web|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

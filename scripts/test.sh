@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The README's second command: builds everything and runs every test, the
-# browser build's test in headless Chromium, each fuzz target for 20 seconds,
-# and the whole suite again under ASan and UBSan.
+# browser build's test in headless Chromium, the Windows build's test under
+# wine (skipped where wine cannot run), each fuzz target on its kept inputs
+# and on inputs made from them by seeded mutations (the same on every
+# machine), and the whole suite again under ASan and UBSan.
 # As root it installs the Debian packages it needs; otherwise it names them.
 # JOBS sets the number of parallel jobs (default: every processor).
 #
@@ -81,7 +83,9 @@ stage build bash "$top/scripts/build.sh" all
 stage tests in_folder "$top/build" ctest --output-on-failure -j "$JOBS" -LE valgrind
 # The browser test takes its native editor and pictures from the build just tested.
 stage browser-test env ROUNDEDIT_NATIVE_BUILD="$top/build" bash "$top/scripts/web-test.sh"
-stage fuzz "$top/fuzz/run.sh" 20
+# The Windows build is compared with the native build just tested.
+stage windows env ROUNDEDIT_NATIVE_BUILD="$top/build" bash "$top/scripts/windows.sh"
+stage fuzz "$top/fuzz/run.sh"
 stage sanitize-build bash "$top/scripts/build.sh" sanitize
 stage sanitize-tests in_folder "$top/build-sanitize" ctest --output-on-failure -j "$JOBS"
 print_summary

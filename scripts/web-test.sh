@@ -26,4 +26,11 @@ export ROUNDEDIT_PICTURES=$native/work
 export ROUNDEDIT_GOLDEN=$root/tests/golden
 export ROUNDEDIT_WEB_OUT=$root/build-web/test-out
 cd tests/web
-node --test --test-reporter=spec web_e2e.test.mjs page_test.mjs web_everywhere.test.mjs phone.test.mjs page_storage.test.mjs thumbnails.test.mjs
+# One file at a time: each starts Chromiums of its own, and several files'
+# browsers at once starve each other on a small or busy machine.
+failed=0
+for file in web_e2e.test.mjs page_test.mjs web_everywhere.test.mjs phone.test.mjs \
+            page_storage.test.mjs thumbnails.test.mjs; do
+  node --test --test-reporter=spec "$file" || failed=1
+done
+exit "$failed"

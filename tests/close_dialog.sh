@@ -308,7 +308,40 @@ for how in TERM QUIT windowclose; do
   fi
 done
 
-# 8. The display lost: the X server ends under the editor, which says so
+# 8. A recorded session that meets the close dialog twice and answers it
+#    differently, Cancel and then, after more keys, Save: replayed headless
+#    and in the window, each question takes its recorded answer, and the
+#    replay ends with the session's status and round file (in the working
+#    folder: --replay-here).
+new_folder recorded-answers
+if start_editor --record session.rec; then
+  what="recorded close dialogs"
+  type_keys "${edit_keys[@]}"
+  "$probe" close "$window"
+  if answer_close_dialog "click 2" "$what, Cancel"; then
+    focus_editor
+    type_keys 2 Return 1 Return Right Right KP_0 KP_Enter 0 Return   # a second road, in column 2
+    "$probe" close "$window"
+    answer_close_dialog "click 0" "$what, Save" && expect_exit_0 "$what"
+  fi
+  [ -f round.1 ] || fail "$what: no round.1 saved"
+  cmp -s round.1 "$scratch/expected.round" && fail "$what: the second road was not saved"
+  recorded=$status
+  for how in headless window; do
+    new_folder "replayed-$how"
+    cp "$scratch/recorded-answers/session.rec" .
+    if [ "$how" = headless ]; then
+      ROUNDEDIT_VIDEO=headless timeout 10 "$binary" --replay-here session.rec </dev/null >/dev/null 2>replay.err
+      status=$?
+    elif start_editor --replay-here session.rec; then
+      await_exit 30
+    fi
+    [ "$status" -eq "$recorded" ] || fail "$what, replayed $how: status $status, the session's $recorded"
+    cmp -s round.1 "$scratch/recorded-answers/round.1" || fail "$what, replayed $how: another round.1"
+  done
+fi
+
+# 9. The display lost: the X server ends under the editor, which says so
 #    once, keeps an unsaved round in one recovery file (the dialog's copy of
 #    the program keeps none) and ends with 7, or with 2 when nothing was
 #    unsaved. Each case takes the server away and starts another.

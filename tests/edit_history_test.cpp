@@ -129,4 +129,21 @@ TEST_F(EditHistoryTest, TheBoundDropsWholeSteps) {
   for (int c = 0; c < 19; ++c) EXPECT_EQ(rounds::rounddata[0][c].back, 1) << c;
 }
 
+// A stroke or a region command under way when the round was replaced: its
+// first change after the forgetting joins nothing, and begins a step of its
+// own that the undo takes back whole.
+TEST_F(EditHistoryTest, AJoiningChangeAfterAForgettingBeginsAStep) {
+  change_back(1, 1, 5);
+  rounds::MarkRoundReplaced();
+  join_back(2, 2, 7);
+  join_back(2, 3, 8);
+  EXPECT_EQ(history_.undoable(), 1u);
+  EXPECT_EQ(history_.Undo().changes.size(), 2u);
+  EXPECT_EQ(rounds::rounddata[2][2].back, 0);
+  EXPECT_EQ(rounds::rounddata[2][3].back, 0);
+  EXPECT_EQ(rounds::rounddata[1][1].back, 5) << "the step before the new round is forgotten";
+  EXPECT_FALSE(history_.Undo());
+  EXPECT_EQ(history_.redoable(), 1u);
+}
+
 }  // namespace

@@ -211,4 +211,38 @@ TEST(ReaderKeys, KeysAReaderLeavesChangeNothing) {
   }
 }
 
+// The edges of a key set: plain codes 1 to 255 and extended scan codes 0 to
+// 255 are apart, so that neither side's code reaches into the other's, and a
+// code past 255 (or below 0) is no key at all.
+TEST(ReaderKeys, KeySetsKeepPlainAndExtendedCodesApartAtTheirEdges) {
+  struct Code {
+    int code;
+    bool extended;
+    bool in(const KeySet& keys) const { return Key{"", code, extended}.in(keys); }
+  };
+  struct Case {
+    const char* what;
+    KeySet keys;
+    std::vector<Code> in;
+    std::vector<Code> out;
+  };
+  const std::vector<Case> cases{
+      {"extended scan code 0", KeySet{}.extended(0), {{0, true}}, {{0, false}, {256, false}, {1, true}}},
+      {"plain code 256 is none", KeySet{}.plain(256), {}, {{0, true}, {256, false}, {255, false}}},
+      {"extended code 256 is none", KeySet{}.extended(256), {}, {{0, true}, {255, true}, {256, true}}},
+      {"plain 255 and extended 255", KeySet{}.plain(255).extended(255), {{255, false}, {255, true}},
+       {{254, false}, {0, true}, {256, false}, {256, true}}},
+      {"a plain range past 255", KeySet{}.plain(250, 300), {{250, false}, {255, false}},
+       {{249, false}, {0, true}, {44, true}, {256, false}}},
+      {"codes below 0", KeySet{}.plain(-1).extended(-1), {}, {{-1, false}, {-1, true}, {255, false}, {255, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Code& key : c.in) EXPECT_TRUE(key.in(c.keys)) << key.code << (key.extended ? " extended" : "");
+    for (const Code& key : c.out) EXPECT_FALSE(key.in(c.keys)) << key.code << (key.extended ? " extended" : "");
+  }
+  EXPECT_EQ(KeySet{}.plain(256), KeySet{});
+  EXPECT_EQ(KeySet{}.extended(256), KeySet{});
+}
+
 }  // namespace

@@ -198,6 +198,8 @@ try_block() {
       record_block=$block ;;  # replayed by the next block, in one folder
     "docs/guide.md:ROUNDEDIT_VIDEO=headless ROUNDEDIT_SCREEN=last.pbm roundedit --replay problem.rec")
       in_sandbox "$folder" recorded_session "$name" "$record_block"$'\n'"$block" ;;
+    "README.md:bash scripts/windows.sh")
+      echo "not run here (the windows stage of the test command): $first" ;;
     "docs/guide.md:roundedit castle.1.recovered")
       in_sandbox "$folder" restored_round "$name" "$block" ;;
     "docs/guide.md:bash scripts/web-build.sh site")

@@ -176,6 +176,19 @@ TEST(RegionKeys, FillLeavesThePanelAsAPlacementDoes) {
             "");
 }
 
+// A fill that no cell of the region takes (ladders on row 0) does what a
+// refused keypad 0 does: no question, the panel erased, no step of the
+// history (the undo after it takes back the road before).
+TEST(RegionKeys, AFillNoCellTakesAsksNothingAndIsNoStep) {
+  const std::string road = kBackgroundEditor + go(0, 0, 1, 0) + place(1) + "8";
+  const EditorDir fill_dir;
+  const EditorDir place_dir;
+  const e2e::Run filled = e2e::run_editor(fill_dir, road + kMark + "6" + select_slot(5) + kFill);
+  const e2e::Run refused = e2e::run_editor(place_dir, road + "6" + select_slot(5) + "0");
+  EXPECT_EQ(e2e::same_region(filled.screen, refused.screen, 0, 0, 639, 399), "");
+  EXPECT_EQ(round_diff(saved_after(road + kMark + "6" + select_slot(5) + kFill + kUndo), RoundData{}), "");
+}
+
 TEST(RegionKeys, FillKeepsToTheRowsOfEachTile) {
   const RoundData saved = saved_after(
       kBackgroundEditor + go(0, 0, 0, 4) + kMark + "8" + select_slot(5) + kFill +  // rows 0..6
@@ -381,6 +394,18 @@ INSTANTIATE_TEST_SUITE_P(
                      go(3, 6, 4, 15) + kPaste + go(4, 15, 0, 9) + kPaste + "8" + kMark +
                      go(6, 9, 5, 11) + select_slot(8) + kFill + kMark + go(5, 11, 2, 0) + kMirror +
                      go(2, 0, 5, 2) + kMark + "22" + kCut + "\r"},
+        // An undo and a redo draw a command's cells as it drew them: as the
+        // round view does, not as placements.
+        ViewCase{"BackgroundCommandsUndoneAndRedone",
+                 kBackgroundEditor + go(0, 0, 1, 2) + kMark + go(1, 2, 3, 6) + kCopy + go(3, 6, 4, 15) +
+                     kPaste + kUndo + kRedo + go(4, 15, 0, 9) + kPaste + kUndo + "8" + kMark +
+                     go(6, 9, 5, 11) + select_slot(8) + kFill + kUndo + kRedo + kMark + go(5, 11, 2, 0) +
+                     kMirror + kUndo + kRedo + go(2, 0, 5, 2) + kMark + "22" + kCut + kUndo + "\r"},
+        ViewCase{"ItemCommandsUndoneAndRedone",
+                 kItemEditor + kMark + go(1, 0, 3, 4) + kCopy + go(3, 4, 5, 16) + kPaste + kUndo + kRedo +
+                     go(5, 16, 2, 8) + kMark + "22" + select_slot(13) + kFill + "7\r3\r" + kUndo + kRedo +
+                     kMark + go(4, 8, 1, 13) + kMirror + kUndo + kRedo + go(1, 13, 6, 3) + kMark +
+                     go(6, 3, 4, 1) + kCut + kUndo + "\r"},
         ViewCase{"ItemPasteFillCutMirror",
                  kItemEditor + kMark + go(1, 0, 3, 4) + kCopy + go(3, 4, 5, 16) + kPaste +
                      go(5, 16, 2, 8) + kMark + "22" + select_slot(13) + kFill + "7\r3\r" + kMark +

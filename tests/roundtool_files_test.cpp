@@ -330,6 +330,21 @@ TEST(RoundtoolOutputs, StandardOutputIsWrittenAsAStreamAtItsOwnOffset) {
   }
 }
 
+// Into a pipe, as `roundtool export r -o /dev/stdout | jq` gives it.
+TEST(RoundtoolOutputs, StandardOutputByNameIntoAPipeGetsTheJson) {
+  const WorkDir dir;
+  dir.write("r", kRound);
+  ASSERT_EQ(run_tool(dir.path(), {"export", "r", "-o", "r.json"}).status, 0);
+  for (const std::string name : {"/dev/stdout", "-"}) {
+    e2e::ToolStreams piped;
+    piped.stdout_pipe = true;
+    const ToolRun run = run_tool(dir.path(), {"export", "r", "-o", name}, piped);
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_EQ(run.err, "") << name;
+    EXPECT_EQ(run.out, e2e::read_text(dir.file("r.json"))) << name;
+  }
+}
+
 // Standard output open on an input (a shell's 1<>r or >>r) is that input:
 // whichever name leads to it, it is refused before a byte is written. A
 // Tiled map there is refused too: its tileset pictures would go into the
@@ -388,6 +403,26 @@ TEST(RoundtoolOutputs, AFailedWriteToStandardOutputIsToldOnOneLine) {
     EXPECT_EQ(run.status, 2) << args.front();
     EXPECT_TRUE(one_error_line(run, "cannot write standard output: No space left on device")) << args.front();
   }
+}
+
+// A batch one of whose outputs is standard output's own file, /dev/full
+// (through a link in the output folder): the failure is told once, at that
+// output, before what the later ones tell, and the others are written.
+TEST(RoundtoolOutputs, ABatchOutputOnAFullStandardOutputIsToldAtItsTurn) {
+  const WorkDir dir;
+  for (const char* name : {"a", "b", "d"}) dir.write(name, kRound);
+  ASSERT_EQ(::mkfifo(dir.file("c").c_str(), 0600), 0);
+  fs::create_directory(dir.file("out"));
+  fs::create_symlink("/dev/full", dir.file("out/b"));
+  e2e::ToolStreams full;
+  full.stdout_to = "/dev/full";
+  const ToolRun run = run_tool(dir.path(), {"mirror", "a", "b", "c", "d", "-o", "out"}, full);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(e2e::lines_of(run.err), (std::vector<std::string>{
+                                        "roundtool: cannot write standard output: No space left on device",
+                                        "roundtool: cannot read c: it is a FIFO, not a regular file"}));
+  EXPECT_TRUE(dir.exists("out/a"));
+  EXPECT_TRUE(dir.exists("out/d"));
 }
 
 // SIGINT or SIGTERM in the middle of a batch ends the run with the signal's

@@ -434,6 +434,9 @@ struct MapRefusal {
 
 json& first_item(json& map) { return map["layers"][1]["objects"][0]; }
 
+// The items tileset's first id and its 256 tiles: one past its last.
+constexpr std::uint32_t kItemsPastTheEnd = 257 + 256;
+
 // The tool's map with its items and bridges moved into a group layer, as
 // Tiled's Layer > Group Layers does; the group, for its properties.
 json& grouped(json& map, const std::string& name) {
@@ -497,6 +500,41 @@ TEST(RoundtoolTiled, RefusesWhatNoRoundCanBeNamingThePlace) {
       {"too few tiles", [](json& m) { m["layers"][0]["data"].erase(0); },
        "layer \"back\": the data holds 132 tiles, not 133"},
       {"no back layer", [](json& m) { m["layers"][0]["name"] = "ground"; }, "the map: no tile layer named \"back\""},
+      {"a width as text", [](json& m) { m["width"] = "19"; }, "the map: -1 x 7 tiles, not 19 x 7"},
+      {"a width with a point", [](json& m) { m["width"] = 19.0; }, "the map: -1 x 7 tiles, not 19 x 7"},
+      {"the highest tile id", [](json& m) { m["layers"][0]["data"][20] = 0xFFFFFFFFu; },
+       "layer \"back\", row 1, column 1: tile id 4294967295 is flipped or rotated"},
+      {"chunks in a finite map", [](json& m) { m["layers"][0]["chunks"] = json::array(); },
+       "layers[0]: a layer of chunks, as an infinite map holds"},
+      {"an infinite map as Tiled writes it",
+       [](json& m) {
+         json& back = m["layers"][0];
+         back["chunks"] = {{{"data", back["data"]}, {"x", 0}, {"y", 0}, {"width", 19}, {"height", 7}}};
+         back.erase("data");
+         m["infinite"] = true;
+       },
+       "the map: an infinite map; a round is 19 x 7 tiles (Map > Map Properties > Infinite)"},
+      {"an item past the last tile of its set", [](json& m) { first_item(m)["gid"] = kItemsPastTheEnd; },
+       "layer \"items\", object 1: tile id 513 is tile 256 of the tileset \"items\", which has 256 tiles"},
+      {"two back layers", [](json& m) { m["layers"].push_back(m["layers"][0]); },
+       "the map: two tile layers named \"back\""},
+      {"an item in column 19", [](json& m) { first_item(m)["x"] = 32 * 19; },
+       "layer \"items\", object 1: at (608, 88), off the grid (x = 32 column, y = 56 row + 32, within 19 x 7 cells)"},
+      {"base64 going on after its end",
+       [](json& m) {
+         m["layers"][0]["data"] = encoded_ids(m["layers"][0]["data"], "") + "=AAAA";
+         m["layers"][0]["encoding"] = "base64";
+       },
+       "layer \"back\": the data is not base64"},
+      {"zlib unpacking to more ids than a round's",
+       [](json& m) {
+         json& back = m["layers"][0];
+         for (int more = 0; more < 10; ++more) back["data"].push_back(1);
+         back["data"] = encoded_ids(back["data"], "zlib");
+         back["encoding"] = "base64";
+         back["compression"] = "zlib";
+       },
+       "layer \"back\": the zlib data unpacks to more than a round's 133 tile ids of 4 bytes"},
       // Data that unpacks to far more than a round's 133 ids is stopped there.
       {"a zlib bomb", [](json& m) { m["layers"][0] = back_layer_of(Bytes(64 << 20, 0), "zlib"); },
        "layer \"back\": the zlib data unpacks to more than a round's 133 tile ids of 4 bytes"},
@@ -546,6 +584,7 @@ TEST(RoundtoolTiled, ReadsClassForTypeAndLeavesOutOtherObjects) {
     }
   }
   map["layers"][1]["objects"].push_back({{"id", 40}, {"type", "note"}, {"x", 3}, {"y", 4}});
+  map["layers"][1]["objects"].push_back({{"id", 42}, {"class", "note"}, {"gid", 260}, {"x", 64}, {"y", 88}});
   map["layers"].push_back({{"type", "objectgroup"}, {"name", "notes"}, {"objects", {{{"id", 41}, {"x", 1}, {"y", 1}}}}});
   std::ofstream(dir.file("class.tmj")) << map.dump();
   EXPECT_TRUE(imports_as(dir, "class.tmj", round));
@@ -608,6 +647,61 @@ TEST(RoundtoolTiled, TmxRefusalsNameThePlaceToo) {
     const e2e::ToolRun run = run_tool(dir.path(), {"import", "bad.tmx", "-o", "out"});
     EXPECT_TRUE(one_error_line(run, "bad.tmx: " + refusal.message));
     EXPECT_FALSE(dir.exists("out"));
+  }
+}
+
+// The forms a map may come in besides the tool's own: from standard input
+// (with the byte-order mark some editors write), CSV without a word of its
+// encoding, TMX's <tile> elements (a blank one without gid), and a round's
+// JSON that happens to hold a "layers" key too.
+TEST(RoundtoolTiled, ReadsEveryFormAMapComesIn) {
+  const WorkDir dir;
+  const Bytes round = item_and_bridge(dir);
+  export_round(dir, "r", "r.tmx");
+  export_round(dir, "r", "r.json");
+  json csv = json::parse(read_text(dir.file("r.tmj")));
+  std::string ids;
+  std::string tiles;
+  for (const json& id : csv["layers"][0]["data"]) {
+    ids += (ids.empty() ? "" : ",") + id.dump();
+    tiles += id == 1 ? "<tile/>" : "<tile gid=\"" + id.dump() + "\"/>";
+  }
+  csv["layers"][0]["data"] = ids;
+  std::ofstream(dir.file("csv.tmj")) << csv.dump();
+  std::string tmx = read_text(dir.file("r.tmx"));
+  const std::size_t data = tmx.find("<data encoding=\"csv\">");
+  tmx.replace(data, tmx.find("</data>") - data, "<data>" + tiles);
+  std::ofstream(dir.file("tiles.tmx")) << tmx;
+  json round_json = json::parse(read_text(dir.file("r.json")));
+  round_json["layers"] = json::array();
+  const struct {
+    const char* what;
+    std::string map;  // a file, or - for the input
+    std::string input;
+  } forms[] = {
+      {"CSV without its encoding", "csv.tmj", ""},
+      {"TMX tiles, a blank one without gid", "tiles.tmx", ""},
+      {"TMX with a byte-order mark on standard input", "-", "\xEF\xBB\xBF" + read_text(dir.file("r.tmx"))},
+      {"a round's JSON with a layers key on standard input", "-", round_json.dump()},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    const e2e::ToolRun run = run_tool(dir.path(), {"import", form.map, "-o", "imported", "--force"}, form.input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.read("imported"), round);
+  }
+}
+
+// A map needs its tileset pictures beside it, which standard output has not.
+TEST(RoundtoolTiled, AMapToStandardOutputIsRefused) {
+  const WorkDir dir;
+  item_and_bridge(dir);
+  for (const char* format : {"tmj", "tmx"}) {
+    const e2e::ToolRun run = run_tool(dir.path(), {"export", "r", "--format", format, "-o", "-"});
+    EXPECT_EQ(run.status, 2) << format;
+    EXPECT_TRUE(one_error_line(run, "a Tiled map is written to a file, with its tileset pictures beside it: "
+                                    "give -o MAP.tmj or -o MAP.tmx"));
+    EXPECT_EQ(run.out, "") << format;
   }
 }
 

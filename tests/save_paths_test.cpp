@@ -236,6 +236,17 @@ std::string cut_to_the_round(const e2e::WorkDir& dir, const struct stat& before)
   return expect_bytes(dir, "round.1", kNew) + same_inode(before, dir.file("round.1"), true);
 }
 
+void old_file_setgid_and_sticky(const e2e::WorkDir& dir) {
+  dir.write("round.1", kOld);
+  ::chmod(dir.file("round.1").c_str(), 03640);
+}
+
+std::string replaced_with_setgid_and_sticky(const e2e::WorkDir& dir, const struct stat& before) {
+  std::string fault = expect_bytes(dir, "round.1", kNew) + same_inode(before, dir.file("round.1"), false);
+  if ((stat_of(dir.file("round.1")).st_mode & 07777) != 03640) fault += "setgid or sticky bit lost; ";
+  return fault;
+}
+
 std::string new_file_written(const e2e::WorkDir& dir, const struct stat&) {
   std::string fault = expect_bytes(dir, "fresh.rnd", kNew);
   const mode_t mask = ::umask(0);
@@ -253,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                    old_file_with_everything(dir);
                  },
                  replaced_with_everything, {"round.1", "twin.probe"}, true},
+        PathCase{"SetgidAndStickyBitsOfTheOldFileAreKept", "round.1", true, old_file_setgid_and_sticky,
+                 replaced_with_setgid_and_sticky, {"round.1"}},
         PathCase{"HardLinkedFileIsWrittenInPlace", "round.1", true, hard_linked,
                  written_in_place_with_twin, {"round.1", "twin"}},
         PathCase{"LinkIntoAFolderThatTakesNoNewFile", "link", true, in_read_only_folder_through_link,
@@ -646,6 +659,37 @@ TEST(SavePaths, BindMountedRoundIsWrittenInPlace) {
     EXPECT_EQ(entries(dir.path()), with_pictures({"round.1", "elsewhere"}));
   }
 }
+
+// Calls that some file systems and setups fail, made to fail so by a
+// preloaded shim; each time the round is written in place, whole:
+// - the rename answered with EXDEV, as some FUSE file systems and overlays
+//   answer it (a bind mount answers EBUSY, above; one from another file
+//   system too, on Linux, so no mount stands for this);
+// - the ACL a new file took from the folder's default, where the old round
+//   had none, that cannot be taken off: the new file would let more users
+//   write the round than before, so it is given up, as when the owner
+//   cannot be kept, and the round keeps its access exactly.
+class FailingCall : public testing::TestWithParam<const char*> {};
+
+TEST_P(FailingCall, TheRoundIsWrittenInPlace) {
+  e2e::WorkDir dir;
+  dir.write("round.1", kOld);
+  const struct stat before = stat_of(dir.file("round.1"));
+  const e2e::Run run = save(dir, "round.1", true,
+                            {{"LD_PRELOAD", ROUNDEDIT_FAILING_CALLS_SHIM},
+                             {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                             {"ROUNDEDIT_SHIM_FAIL", GetParam()}});
+  EXPECT_TRUE(saved_quietly(run, true)) << message_on(run, 224);
+  EXPECT_EQ(dir.read("round.1"), kNew);
+  EXPECT_EQ(same_inode(before, dir.file("round.1"), true), "");
+  EXPECT_EQ(entries(dir.path()), with_pictures({"round.1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(SavePaths, FailingCall, testing::Values("rename-exdev", "removexattr"),
+                         [](const auto& info) {
+                           return std::string(info.param) == "removexattr" ? std::string("AclRemoval")
+                                                                           : std::string("RenameAcrossFileSystems");
+                         });
 
 // ---------------------------------------------------------------------------
 // Temporary files of a killed save.

@@ -160,6 +160,8 @@ TEST(SessionRecording, RefusalsBeforeTheStart) {
   const WorkDir dir;
   dir.write("taken", Bytes{1, 2, 3});
   dir.write("not-a-recording", Bytes{'h', 'i', '\n'});
+  const std::string inputs_without_format = "hi\nversion 1.0.0\ninputs\n0\r";
+  dir.write("inputs-without-format", Bytes(inputs_without_format.begin(), inputs_without_format.end()));
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -169,6 +171,10 @@ TEST(SessionRecording, RefusalsBeforeTheStart) {
       {{"--record", "taken"}, 5, "roundedit: cannot record into \"taken\": it exists already; name a new file"},
       {{"--replay", "not-a-recording"}, 5,
        "roundedit: cannot replay \"not-a-recording\": it is not a session recording of roundedit"},
+      {{"--replay", "inputs-without-format"}, 5,
+       "roundedit: cannot replay \"inputs-without-format\": it is not a session recording of roundedit"},
+      {{"--record", "broken.rec", "castle\n1"}, 5,
+       "roundedit: a session whose round's name holds a line break cannot be recorded"},
       {{"--replay", "absent"}, 5, "roundedit: cannot replay \"absent\": No such file or directory"},
       {{"--record"}, 6, "roundedit: --record needs a file"},
       {{"--replay="}, 6, "roundedit: --replay needs a file"},
@@ -182,6 +188,8 @@ TEST(SessionRecording, RefusalsBeforeTheStart) {
     EXPECT_EQ(run.error_text.substr(0, run.error_text.find('\n')), c.first_line);
   }
   EXPECT_EQ(dir.read("taken"), (Bytes{1, 2, 3}));
+  EXPECT_FALSE(dir.exists("broken.rec")) << "a refused recording creates nothing";
+  EXPECT_FALSE(dir.exists("castle\n1"));
 }
 
 // A recording never takes the place of the round it records, whichever
@@ -260,10 +268,14 @@ TEST(SessionRecording, PointerEventsInTheKeyStreamAsTheWindowGivesThem) {
   EXPECT_EQ(pointer.log, keys.log) << "the pauses are skipped";
 }
 
+// A road placed in the background editor: a change not saved.
+const std::string kPlaced = std::string("2") + kEnter + "1" + kEnter + e2e::right_arrow() + "0";
+const std::string kClose = bytes_text(platform::CloseRequest{});
+std::string answer(std::size_t button) { return bytes_text(platform::DialogReply{button}); }
+
 TEST(SessionRecording, CloseRequestsAndDialogAnswersInTheKeyStream) {
-  const std::string placed = std::string("2") + kEnter + "1" + kEnter + e2e::right_arrow() + "0";
-  const std::string close = bytes_text(platform::CloseRequest{});
-  const auto answer = [](std::size_t button) { return bytes_text(platform::DialogReply{button}); };
+  const std::string& placed = kPlaced;
+  const std::string& close = kClose;
   struct Case {
     const char* what;
     std::string keys;
@@ -274,6 +286,8 @@ TEST(SessionRecording, CloseRequestsAndDialogAnswersInTheKeyStream) {
       {"Save", placed + close + answer(0), 0, true},
       {"Quit without saving", placed + close + answer(1), 0, false},
       {"Cancel, then the key script goes on", placed + close + answer(2) + kEnter, 3, false},
+      {"the time the dialog stood open before its answer, as a recording holds it",
+       placed + close + bytes_text(platform::Pause{2500}) + answer(0), 0, true},
       {"no answer: nothing is lost", placed + close, 3, false},
       {"nothing unsaved: no question", close, 0, false},
   };
@@ -282,6 +296,50 @@ TEST(SessionRecording, CloseRequestsAndDialogAnswersInTheKeyStream) {
     const e2e::Run run = e2e::run_editor(dir, c.keys);
     EXPECT_EQ(run.status, c.status) << c.what << ": " << run.error_text;
     EXPECT_EQ(dir.exists("round.1"), c.saved) << c.what;
+  }
+}
+
+// A close request and the dialog's answer are recorded where they came, and
+// the replay meets the same question with the same answer: the same status,
+// the same files, the same screen.
+TEST(SessionRecording, TheCloseDialogsAnswerIsRecordedAndReplayed) {
+  const std::string& placed = kPlaced;
+  const std::string& close = kClose;
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<StreamEntry> asked;  // the close requests and answers, in order
+  };
+  const std::vector<Case> cases{
+      {"Save", placed + close + answer(0), {platform::CloseRequest{}, platform::DialogReply{0}}},
+      {"Quit without saving", placed + close + answer(1), {platform::CloseRequest{}, platform::DialogReply{1}}},
+      {"Cancel, then more keys and Save",
+       placed + close + answer(2) + e2e::right_arrow() + "0" + close + answer(0),
+       {platform::CloseRequest{}, platform::DialogReply{2}, platform::CloseRequest{}, platform::DialogReply{0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WorkDir recorded;
+    const e2e::Run original = e2e::run_editor_with(recorded, {"--record", "session.rec"}, c.keys);
+    ASSERT_EQ(original.status, 0) << original.error_text;
+    std::vector<StreamEntry> asked;
+    for (const StreamEntry& entry : decoded(start_and_inputs(recorded.read("session.rec")).second)) {
+      if (std::holds_alternative<platform::CloseRequest>(entry) || std::holds_alternative<platform::DialogReply>(entry)) {
+        asked.push_back(entry);
+      }
+    }
+    EXPECT_EQ(asked, c.asked);
+
+    const WorkDir replayed;
+    replayed.write("session.rec", recorded.read("session.rec"));
+    const e2e::Run replay = e2e::run_editor_with(replayed, {"--replay-here", "session.rec"}, "");
+    EXPECT_EQ(replay.status, original.status);
+    EXPECT_EQ(replay.log, original.log);
+    EXPECT_EQ(e2e::same_region(replay.screen, original.screen, 0, 0, 639, 399), "");
+    EXPECT_EQ(replayed.exists("round.1"), recorded.exists("round.1"));
+    if (recorded.exists("round.1")) {
+      EXPECT_EQ(replayed.read("round.1"), recorded.read("round.1"));
+    }
   }
 }
 

@@ -28,10 +28,11 @@ struct Include {
 };
 
 // Each file of src/ by its path below src/ ("round/file_layer.h"), with its
-// #include lines and whether it names __EMSCRIPTEN__.
+// #include lines and whether it names __EMSCRIPTEN__ or _WIN32.
 struct SourceFile {
   std::vector<Include> includes;
   bool names_emscripten_macro = false;
+  bool names_windows_macro = false;
 };
 using SourceTree = std::map<std::string, SourceFile>;
 
@@ -46,6 +47,7 @@ SourceFile read_source(const fs::path& file) {
       source.includes.push_back({match[1].str()[0], match[2]});
     }
     if (line.find("__EMSCRIPTEN__") != std::string::npos) source.names_emscripten_macro = true;
+    if (line.find("_WIN32") != std::string::npos) source.names_windows_macro = true;
   }
   return source;
 }
@@ -158,8 +160,8 @@ int layer_of(const std::string& file) {
 // use, and the backends, each of which only its own folder and the build see
 // (so the program logic, too, sees the platform only through the interfaces).
 const std::set<std::string> kInterfaceFolders{"platform/console", "platform/files"};
-const std::set<std::string> kBackendFolders{"platform/headless", "platform/posix", "platform/window",
-                                            "platform/browser"};
+const std::set<std::string> kBackendFolders{"platform/headless", "platform/posix", "platform/windows",
+                                            "platform/window", "platform/browser"};
 
 // Each host library's headers, by the start of their names, and the one
 // folder that may include them.
@@ -170,7 +172,8 @@ struct HostLibrary {
 const std::vector<HostLibrary> kHostLibraries{
     {"SDL", "platform/window"},           {"emscripten", "platform/browser"},
     {"sys/xattr.h", "platform/posix"},    {"sys/file.h", "platform/posix"},
-    {"dirent.h", "platform/posix"},
+    {"dirent.h", "platform/posix"},       {"windows.h", "platform/windows"},
+    {"shellapi.h", "platform/windows"},
 };
 
 // One line per include that breaks a rule, for the tree given.
@@ -218,6 +221,9 @@ std::vector<std::string> host_libraries_outside_their_folder(const SourceTree& t
   for (const auto& [file, source] : tree) {
     if (source.names_emscripten_macro && folder_of(file) != "platform/browser") {
       broken.push_back(file + " asks for __EMSCRIPTEN__: the build picks the browser's folder instead");
+    }
+    if (source.names_windows_macro && folder_of(file) != "platform/windows") {
+      broken.push_back(file + " asks for _WIN32: the build picks the Windows folder instead");
     }
   }
   return broken;
@@ -304,10 +310,14 @@ INSTANTIATE_TEST_SUITE_P(
                  host_libraries_outside_their_folder,
                  {{"platform/window/window_video.cpp", {{{'<', "SDL.h"}}}},
                   {"platform/console/services.cpp", {{{'<', "SDL.h"}}, true}},
-                  {"platform/posix/posix_replace.cpp", {{{'<', "sys/xattr.h"}}}}},
+                  {"platform/posix/posix_replace.cpp", {{{'<', "sys/xattr.h"}}}},
+                  {"platform/files/file.cpp", {{{'<', "windows.h"}}, false, true}},
+                  {"platform/windows/windows_file.cpp", {{{'<', "windows.h"}}, false, true}}},
                  "platform/console/services.cpp includes <SDL.h>, which belongs to platform/window\n"
+                 "platform/files/file.cpp includes <windows.h>, which belongs to platform/windows\n"
                  "platform/console/services.cpp asks for __EMSCRIPTEN__: the build picks the browser's "
-                 "folder instead\n"}),
+                 "folder instead\n"
+                 "platform/files/file.cpp asks for _WIN32: the build picks the Windows folder instead\n"}),
     [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 // Every file of the platform sits in one of its folders.

@@ -14,6 +14,7 @@
 #include "scratch_folder.h"
 #include "test_pictures.h"
 #include "platform/console/backend.h"
+#include "platform/console/input_codes.h"
 #include "platform/console/services.h"
 #include "prompts/message_window.h"
 #include "shell/shell.h"
@@ -91,28 +92,56 @@ class EditorFolder {
   FolderStamps seeded_;
 };
 
-// Serves the keys, each after the watch has looked at what the last one did.
+// Serves the inputs, each after the watch has looked at what the last one
+// did: the bytes as the headless mode reads them, key codes and, behind a
+// 0 and 255, pointer events (platform/console/input_codes.h). The pauses,
+// close requests and dialog answers of a recording are passed over.
 class WatchedKeys final : public platform::Backend {
  public:
-  WatchedKeys(std::span<const std::uint8_t> keys, EditorWatch& watch) : keys_(keys), watch_(watch) {}
+  WatchedKeys(std::span<const std::uint8_t> keys, EditorWatch& watch)
+      : keys_(keys), decoder_([this] { return next_byte(); }), watch_(watch) {}
 
   void open() override {}
   void close() override {}
   void present(const platform::Framebuffer&) override {}
-  std::optional<int> next_key() override {
-    if (!watch_.before_key() || next_ == keys_.size()) return std::nullopt;
-    const int key = fold_key(keys_[next_++]);
-    watch_.served(key);
-    return key;
+  std::optional<platform::Input> next_input() override {
+    if (!watch_.before_key()) return std::nullopt;
+    for (;;) {
+      const std::optional<platform::StreamEntry> entry = decoder_.next();
+      if (!entry) return std::nullopt;
+      std::optional<platform::Input> input;
+      if (const int* key = std::get_if<int>(&*entry)) input = fold_key(static_cast<std::uint8_t>(*key));
+      if (const auto* pointer = std::get_if<platform::Pointer>(&*entry)) input = *pointer;
+      if (!input) continue;
+      watch_.served(*input);
+      return input;
+    }
   }
+  std::optional<int> next_key() override {
+    for (;;) {
+      const std::optional<platform::Input> input = next_input();
+      if (!input) return std::nullopt;
+      if (const int* key = std::get_if<int>(&*input)) return *key;
+    }
+  }
+  void set_reader_keys(const platform::KeySet& keys) override { watch_.reader_keys(keys); }
+  // The editors' titles tell the watch where the frame and the mark are.
+  bool shows_title() const override { return true; }
+  void set_title(std::string_view title) override { watch_.title(title); }
   void tone(unsigned) override {}
   void silence() override {}
   void wait(unsigned) override {}
   void text_mode() override {}
 
  private:
+  std::optional<std::uint8_t> next_byte() {
+    if (next_ == keys_.size()) return std::nullopt;
+    return keys_[next_++];
+  }
+
   std::span<const std::uint8_t> keys_;
   std::size_t next_ = 0;
+  platform::StreamDecoder decoder_;
   EditorWatch& watch_;
 };
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "editor_steps.h"
 #include "round_file_case.h"
 #include "scratch_folder.h"
 #include "screen_oracle.h"
@@ -26,24 +27,38 @@
 
 namespace fuzzcases {
 
-enum class Editor { kNone, kBackground, kItem };
-
+// A file as it stands: a save within one tick of the file system's clock
+// leaves the time as it was, so a round's bytes count too (the pictures,
+// larger, are never written: no typed name reaches theirs).
 struct FileStamp {
   mode_t mode = 0;
   off_t size = 0;
   ino_t inode = 0;
   long mtime_ns = 0;
+  std::uint64_t small_content = 0;  // a hash of a file of a round's size or so
   bool operator==(const FileStamp&) const = default;
 };
 using FolderStamps = std::map<std::string, FileStamp>;
+
+inline constexpr off_t kHashedFileBytes = 4096;
+
+inline std::uint64_t content_hash(const std::filesystem::path& file) {
+  std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+  if (const auto bytes = read_file(file)) {
+    for (const std::uint8_t byte : *bytes) hash = (hash ^ byte) * 1099511628211u;
+  }
+  return hash;
+}
 
 inline FolderStamps stamp_folder(const std::filesystem::path& folder) {
   FolderStamps stamps;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     struct stat st {};
     if (::lstat(entry.path().c_str(), &st) != 0) continue;
+    const bool hashed = S_ISREG(st.st_mode) && st.st_size <= kHashedFileBytes;
     stamps[entry.path().filename().string()] = {st.st_mode, st.st_size, st.st_ino,
-                                                st.st_mtim.tv_sec * 1000000000L + st.st_mtim.tv_nsec};
+                                                st.st_mtim.tv_sec * 1000000000L + st.st_mtim.tv_nsec,
+                                                hashed ? content_hash(entry.path()) : 0};
   }
   return stamps;
 }
@@ -113,8 +128,25 @@ class EditorWatch {
     check_files();
   }
 
-  // The key handed out after the last before_key.
-  void served(int key) { last_key_ = key; }
+  // The input handed out after the last before_key: a new command when
+  // the editor's loop waits for it; else one for the command under way (a
+  // question's answer, a key of the help page over it) while an editor's
+  // title stands, or none in the menus.
+  void served(const platform::Input& input) {
+    const int* key = std::get_if<int>(&input);
+    last_key_ = key ? *key : -1;
+    if (editor_loop_waits_) {
+      if (editor_ == Editor::kNone) fail("an editor's loop waits without its palette");
+      if (const std::string wrong = commands_.check_title(); !wrong.empty()) fail(wrong);
+      command_ = commands_.take(editor_, input);
+    } else if (!commands_.in_editor()) {
+      command_ = {};
+    }
+  }
+
+  // Only the editors' loop acts on Ctrl+K; a question or a menu does not.
+  void reader_keys(const platform::KeySet& keys) { editor_loop_waits_ = keys.has_plain(platform::keys::kCtrlK); }
+  void title(std::string_view text) { commands_.title(text); }
 
   const std::string& finding() const { return finding_; }
 
@@ -153,34 +185,74 @@ class EditorWatch {
     return marked == 1;
   }
 
-  // The key just handled went to editor_ (or to a menu or command).
+  // The inputs since the last look went to the command under way (or to
+  // a menu).
   void check_round_change() {
     const RoundFileBytes now = rounds::RoundBytes(rounds::rounddata);
     if (now == round_) return;
-    if (editor_ == Editor::kNone) {
+    if (command_.editor == Editor::kNone) {
       check_load(now);
       return;
     }
-    int changed_cells = 0;
+    CellChanges changes;
     for (std::size_t cell = 0; cell < rounds::kRows * rounds::kColumns; ++cell) {
       const std::size_t at = cell * rounds::kCellBytes;
       if (std::memcmp(&now[at], &round_[at], rounds::kCellBytes) == 0) continue;
-      ++changed_cells;
-      check_cell_change(cell, &round_[at], &now[at]);
+      CellChange& change = changes[cell];
+      std::memcpy(change.before.data(), &round_[at], rounds::kCellBytes);
+      std::memcpy(change.after.data(), &now[at], rounds::kCellBytes);
+      check_cell_change(cell, change.before.data(), change.after.data());
     }
-    if (changed_cells > 1) fail("one key changed " + std::to_string(changed_cells) + " cells");
+    check_command(changes);
+  }
+
+  void check_command(const CellChanges& changes) {
+    SeenHistory& history = histories_[command_.editor == Editor::kItem];
+    switch (command_.may) {
+      case Command::May::kNothing:
+        return fail(command_.name + " changed " + std::to_string(changes.size()) + " cells, it changes none");
+      case Command::May::kUndo:
+        return fail(history.undo(command_.editor, changes, rounds::rounddata));
+      case Command::May::kRedo:
+        return fail(history.redo(command_.editor, changes, rounds::rounddata));
+      case Command::May::kCells:
+        check_cells(changes);
+        history.record(command_.step, changes);
+        return;
+    }
+  }
+
+  void check_cells(const CellChanges& changes) {
+    if (command_.original && changes.size() > 1) {
+      return fail("one key changed " + std::to_string(changes.size()) + " cells");
+    }
+    const rounds::Region& may = command_.cells;
+    for (const auto& [cell, change] : changes) {
+      const int row = static_cast<int>(cell / rounds::kColumns);
+      const int column = static_cast<int>(cell % rounds::kColumns);
+      if (row < may.top || row > may.bottom || column < may.left || column > may.right) {
+        return fail(command_.name + " changed cell " + cell_name(cell) + " outside its cells");
+      }
+      if (command_.writes == Command::Writes::kCleared && !same_owned(command_.editor, change.after, CellBytes{})) {
+        return fail(command_.name + " left cell " + cell_name(cell) + " uncleared");
+      }
+      if (command_.writes == Command::Writes::kOneValue &&
+          !same_owned(command_.editor, change.after, changes.begin()->second.after)) {
+        return fail(command_.name + " filled cell " + cell_name(cell) + " unlike the others");
+      }
+    }
   }
 
   void check_cell_change(std::size_t cell, const std::uint8_t* before, const std::uint8_t* after) {
-    const std::string where = " changed cell (" + std::to_string(cell / rounds::kColumns) + "," +
-                              std::to_string(cell % rounds::kColumns) + ")";
+    const Editor editor = command_.editor;
+    const std::string where = " changed cell " + cell_name(cell);
     const bool tile_fields_changed = before[0] != after[0] || before[1] != after[1];
     const bool item_fields_changed = std::memcmp(before + 2, after + 2, rounds::kCellBytes - 2) != 0;
-    if (editor_ == Editor::kBackground && item_fields_changed) {
+    if (editor == Editor::kBackground && item_fields_changed) {
       fail("the background editor" + where + " beyond back and backmove");
     }
-    if (editor_ == Editor::kItem && tile_fields_changed) fail("the item editor" + where + " in back or backmove");
-    if (editor_ == Editor::kItem && cell < rounds::kColumns) fail("the item editor" + where + " in row 0");
+    if (editor == Editor::kItem && tile_fields_changed) fail("the item editor" + where + " in back or backmove");
+    if (editor == Editor::kItem && cell < rounds::kColumns) fail("the item editor" + where + " in row 0");
   }
 
   // Outside the editors only a load changes the round, as its file says.
@@ -189,7 +261,10 @@ class EditorWatch {
     rounds::RoundData before{};
     rounds::ApplyRoundBytes(round_, before);
     const auto file = read_file(folder_ / name);
-    if (file && loaded_bytes(before, *file) == now) return;
+    if (file && loaded_bytes(before, *file) == now) {
+      for (SeenHistory& history : histories_) history.forget();
+      return;
+    }
     fail("the round changed outside the editors, not as loading \"" + name + "\" gives");
   }
 
@@ -282,6 +357,10 @@ class EditorWatch {
   bool load_command_ = false;
   bool open_error_shown_ = false;
   int last_key_ = -1;
+  bool editor_loop_waits_ = false;
+  EditorCommands commands_;
+  Command command_;
+  std::array<SeenHistory, 2> histories_;  // the background editor's, the item editor's
   RoundFileBytes round_{};
   Band band_{};
   Band saved_band_{};

@@ -10,4 +10,8 @@ namespace editors {
 // Runs the editor from set-up until Enter.
 void RunEditor(const EditorKind& kind);
 
+// Nothing copied: a run of the program starts so, also when it is not the
+// first one in its process (the fuzz target and the tests run many).
+void ForgetClipboard();
+
 }  // namespace editors

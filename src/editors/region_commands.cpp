@@ -180,6 +180,8 @@ void fill(EditorRun& run, const Region& region) {
 
 }  // namespace
 
+void ForgetClipboard() { clipboard = {}; }
+
 bool RunRegionKey(EditorRun& run, int key) {
   const Region region = CurrentRegion(run);
   switch (key) {

@@ -9,6 +9,7 @@
 #include "platform/console/select_backend.h"
 #include "platform/console/services.h"
 #include "platform/console/session_recording.h"
+#include "platform/files/host_environment.h"
 #include "platform/files/quoted_name.h"
 #include "round/file_layer.h"
 #include "shell/command_line.h"
@@ -37,7 +38,8 @@ std::unique_ptr<platform::Backend> chosen_backend(const shell::StartOptions& opt
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> host_arguments = platform::start_on_host(argc, argv);
+  const std::vector<std::string_view> arguments(host_arguments.begin(), host_arguments.end());
   const auto choice = shell::ParseCommandLine(arguments);
   if (const auto* exit = std::get_if<shell::EarlyExit>(&choice)) return end_early(*exit);
   shell::StartOptions options = std::get<shell::StartOptions>(choice);

@@ -8,6 +8,7 @@
 
 #include "editors/background_editor.h"
 #include "editors/item_editor.h"
+#include "editors/editor_loop.h"
 #include "editors/editor_title.h"
 #include "shell/help_keys.h"
 #include "pictures/pictures.h"
@@ -191,6 +192,7 @@ int RunProgram(const StartOptions& options) {
   try {
     rounds::ResetFileName();
     editors::ForgetTitle();
+    editors::ForgetClipboard();
     platform::watch_end_signals();
     GuardUnsavedChanges();
     platform::set_round_painter(rounds::DrawRoundFile);

@@ -62,7 +62,16 @@ int open_terminal(int& stream) {
   return terminal;
 }
 
-// The terminal holds only so much; it is read while the tool writes.
+// A pipe in place of `stream`; returns its reading end.
+int open_pipe(int& stream) {
+  int ends[2];
+  if (::pipe(ends) != 0) return -1;
+  ::close(stream);
+  stream = ends[1];
+  return ends[0];
+}
+
+// A terminal or a pipe holds only so much; it is read while the tool writes.
 std::string read_terminal(int terminal) {
   std::string text;
   char chunk[4096];
@@ -82,8 +91,9 @@ ToolRun run_tool(const fs::path& dir, const std::vector<std::string>& args, cons
   int err = ::open(io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int terminal = streams.terminal_stderr ? open_terminal(err)
                        : streams.terminal_stdout ? open_terminal(out)
+                       : streams.stdout_pipe     ? open_pipe(out)
                                                  : -1;
-  if ((streams.terminal_stderr || streams.terminal_stdout) && terminal < 0) return {};
+  if ((streams.terminal_stderr || streams.terminal_stdout || streams.stdout_pipe) && terminal < 0) return {};
   const pid_t child = ::fork();
   if (child == 0) exec_tool(dir, args, in, out, err, streams.program);
   ::close(in);
@@ -92,7 +102,9 @@ ToolRun run_tool(const fs::path& dir, const std::vector<std::string>& args, cons
   ToolRun run;
   const std::string on_terminal = terminal >= 0 ? read_terminal(terminal) : "";
   run.status = wait_for(child);
-  run.out = streams.terminal_stdout ? on_terminal : streams.stdout_to.empty() ? read_text(out_path) : "";
+  run.out = streams.terminal_stdout || streams.stdout_pipe ? on_terminal
+            : streams.stdout_to.empty()                      ? read_text(out_path)
+                                                             : "";
   run.err = streams.terminal_stderr ? on_terminal : read_text(io.file("err"));
   return run;
 }

@@ -26,6 +26,7 @@ struct ToolStreams {
   // Another program and its first words in place of roundtool (looked up
   // on PATH), such as {"env", "QT_QPA_PLATFORM=offscreen", "tiled"}.
   std::vector<std::string> program;
+  bool stdout_pipe = false;          // standard output a pipe, read as the tool writes
 };
 
 ToolRun run_tool(const std::filesystem::path& dir, const std::vector<std::string>& args,

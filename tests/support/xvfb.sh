@@ -121,12 +121,14 @@ start_openbox() {
 # Starts the editor in its window in the current folder and sets $window to
 # the window's id, once the editor waits for keys there. Standard error goes
 # to $scratch/editor.err. The title is "roundedit" until the first prompt,
-# then "roundedit - " and the rest.
+# then "roundedit - " and the rest. $editor_start_limit seconds (10 by
+# default) for the window to come.
 start_editor() {
   env -u ROUNDEDIT_VIDEO -u ROUNDEDIT_SCREEN -u ROUNDEDIT_LOG \
-    "$binary" </dev/null >"$scratch/editor.out" 2>"$scratch/editor.err" &
+    "$binary" "$@" </dev/null >"$scratch/editor.out" 2>"$scratch/editor.err" &
   editor_pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^roundedit( - |$)' 2>/dev/null | head -n1)
+  window=$(timeout "${editor_start_limit:-10}" xdotool search --sync --name '^roundedit( - |$)' 2>/dev/null |
+    head -n1)
   if [ -z "$window" ]; then
     fail "no window titled roundedit appeared"
     return 1

@@ -1,7 +1,5 @@
 #include "file_io.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <system_error>
 
 #include "platform/console/end_requests.h"
+#include "platform/files/folder_names.h"
 #include "tool_error.h"
 
 namespace roundtool {
@@ -39,7 +38,7 @@ std::string output_name(const fs::path& output) {
 // editor does, and needs a folder that takes a new file).
 std::string open_refusal(const fs::path& output) {
   const fs::path folder = output.has_parent_path() ? output.parent_path() : ".";
-  const platform::FileTarget target = platform::inspect_target(folder);
+  const platform::FileTarget target = platform::inspect_target(folder.string());
   if (target.kind == platform::TargetKind::kFolder) return "no permission to write it, or a new file beside it";
   if (target.kind == platform::TargetKind::kRegular || target.kind == platform::TargetKind::kSpecial) {
     return std::strerror(ENOTDIR);
@@ -77,7 +76,7 @@ std::string size_refusal(std::uint64_t size_bytes, const SizeLimit& limit) {
 bool holds_already(const fs::path& path, std::span<const std::uint8_t> bytes) {
   // A link holds nothing: it is replaced, or refused, as any output is.
   platform::File file =
-      platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+      platform::File::open_not_through_link(path.string());
   if (!file) return false;
   const platform::FileTarget target = platform::inspect_open_file(file.descriptor());
   if (target.kind != platform::TargetKind::kRegular || target.size_bytes != bytes.size()) return false;
@@ -85,23 +84,6 @@ bool holds_already(const fs::path& path, std::span<const std::uint8_t> bytes) {
   const std::optional<std::size_t> got = file.read(held);
   return got == bytes.size() && std::equal(bytes.begin(), bytes.end(), held.begin());
 }
-
-// Ctrl-C, Ctrl-\, SIGTERM and SIGHUP wait while a save runs, so that none of them
-// leaves its temporary file behind; the signal takes effect, with its usual
-// ending, as soon as the save is over. A save of a few kilobytes is brief.
-class InterruptsHeld {
- public:
-  InterruptsHeld() {
-    const sigset_t held = platform::end_signal_set();
-    ::sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  InterruptsHeld(const InterruptsHeld&) = delete;
-  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
- private:
-  sigset_t before_{};
-};
 
 // While it lives, saves replace a link at the output's name instead of
 // writing through it: a link planted there, by the command's user or by
@@ -125,7 +107,7 @@ bool is_standard_output(const fs::path& output) {
   if (output == "-") return true;
   const platform::FileTarget standard_output = platform::inspect_open_file(STDOUT_FILENO);
   if (standard_output.kind == platform::TargetKind::kUnreachable) return false;
-  const platform::FileTarget target = platform::inspect_target(output);
+  const platform::FileTarget target = platform::inspect_target(output.string());
   const bool found = target.kind == platform::TargetKind::kRegular ||
                      target.kind == platform::TargetKind::kFolder ||
                      target.kind == platform::TargetKind::kSpecial;
@@ -135,15 +117,18 @@ bool is_standard_output(const fs::path& output) {
 void write_standard_output(std::span<const std::uint8_t> bytes) {
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
-    throw ToolError(std::string("cannot write standard output: ") +
-                    (errno != 0 ? std::strerror(errno) : "write error"));
+    const std::string why = errno != 0 ? std::strerror(errno) : "write error";
+    // Told here, at this output; the check at the end is for what no
+    // output's own write saw.
+    std::clearerr(stdout);
+    throw ToolError("cannot write standard output: " + why);
   }
 }
 
 InputFile open_input(const fs::path& path) {
   // Looked at before it is opened, so that no device is opened at all.
-  if (const std::string why = why_no_file(platform::inspect_target(path)); !why.empty()) fail_read(path, why);
-  platform::File file = platform::File::adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (const std::string why = why_no_file(platform::inspect_target(path.string())); !why.empty()) fail_read(path, why);
+  platform::File file = platform::File::open_to_read(path.string());
   if (!file) fail_read(path, std::strerror(errno));
   const platform::FileTarget target = platform::inspect_open_file(file.descriptor());
   if (const std::string why = why_no_file(target); !why.empty()) fail_read(path, why);
@@ -187,13 +172,13 @@ bool OutputRules::holds(const fs::path& output, std::span<const std::uint8_t> by
 
 void OutputRules::add_input(const fs::path& path) {
   const platform::FileTarget target =
-      path == "-" ? platform::inspect_open_file(STDIN_FILENO) : platform::inspect_target(path);
+      path == "-" ? platform::inspect_open_file(STDIN_FILENO) : platform::inspect_target(path.string());
   if (target.kind == platform::TargetKind::kRegular) inputs_.push_back({target.identity, shown(path.string())});
 }
 
 void OutputRules::check(const fs::path& output) const {
   if (output.empty() || is_standard_output(output)) return check_standard_output(output);
-  const platform::FileTarget target = platform::inspect_target(output);
+  const platform::FileTarget target = platform::inspect_target(output.string());
   const bool link = is_link(output);
   if (target.kind == platform::TargetKind::kMissing && !link) return;
   if (const std::string why = why_no_file(target); !why.empty()) fail_write(output, why);
@@ -222,7 +207,7 @@ void OutputRules::write(const fs::path& output, std::span<const std::uint8_t> by
   }
   save(output, [&] {
     if (holds_already(output, bytes)) return platform::SaveResult::kSaved;
-    return platform::file_system().save(output, [bytes](platform::ByteSink& sink) { return sink.write(bytes); });
+    return platform::file_system().save(output.string(), [bytes](platform::ByteSink& sink) { return sink.write(bytes); });
   });
 }
 
@@ -232,7 +217,11 @@ void OutputRules::write(const fs::path& output, std::string_view text) const {
 
 void OutputRules::save(const fs::path& output, const std::function<platform::SaveResult()>& save) const {
   check(output);
-  const InterruptsHeld held;
+  // Ctrl-C, Ctrl-\, SIGTERM and SIGHUP wait while a save runs, so that none
+  // of them leaves its temporary file behind; the signal takes effect, with
+  // its usual ending, as soon as the save is over. A save of a few kilobytes
+  // is brief.
+  const platform::EndRequestsHeld held;
   const LinksReplaced links;
   errno = 0;
   const platform::SaveResult result = save();
@@ -245,7 +234,7 @@ void OutputRules::save_round(const fs::path& output, const rounds::RoundData& ce
   const std::array<std::uint8_t, rounds::kRoundFileBytes> bytes = rounds::RoundBytes(cells);
   if (output.empty() || is_standard_output(output)) return write(output, bytes);
   save(output, [&] {
-    return platform::file_system().save(output, [&](platform::ByteSink& sink) { return sink.write(bytes); });
+    return platform::file_system().save(output.string(), [&](platform::ByteSink& sink) { return sink.write(bytes); });
   });
 }
 
@@ -257,8 +246,7 @@ BatchOfSaves::~BatchOfSaves() { platform::file_system().set_durability(platform:
 
 void BatchOfSaves::sync() const {
   for (const fs::path& folder : folders_) {
-    platform::File handle = platform::File::adopt(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (handle && ::syncfs(handle.descriptor()) != 0) {
+    if (!platform::sync_files_in(folder.string())) {
       throw ToolError("cannot write the files in " + shown(folder.string()) + ": " + std::strerror(errno));
     }
   }

@@ -7,9 +7,11 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "platform/console/end_requests.h"
+#include "platform/files/host_environment.h"
 #include "file_io.h"
 #include "tool_error.h"
 
@@ -85,14 +87,16 @@ class CommandLine {
     app_.footer(kToolStatus);
   }
 
-  int run(int argc, char** argv) {
+  int run(const std::vector<std::string>& arguments) {
     // A bare "roundtool" asks what the tool does: the usage answers it.
-    if (argc <= 1) {
+    if (arguments.empty()) {
       std::cerr << app_.help();
       return kExitError;
     }
     try {
-      app_.parse(argc, argv);
+      // CLI11 takes the arguments last first.
+      std::vector<std::string> last_first(arguments.rbegin(), arguments.rend());
+      app_.parse(last_first);
     } catch (const CLI::ParseError& error) {
       return usage(error);
     }
@@ -290,9 +294,10 @@ class CommandLine {
 int main(int argc, char** argv) {
   // A save past the file size limit fails as on a full disk, named.
   platform::ignore_file_size_signal();
+  const std::vector<std::string> arguments = platform::start_on_host(argc, argv);
   try {
     roundtool::CommandLine command_line;
-    return roundtool::checked_standard_output(command_line.run(argc, argv));
+    return roundtool::checked_standard_output(command_line.run(arguments));
   } catch (const roundtool::ToolError& error) {
     roundtool::report_error(error.what());
   } catch (const std::exception& error) {

@@ -126,6 +126,12 @@ std::optional<std::string> absolute_folder_name(const std::string& folder) {
 // The page's program has no file of its own.
 std::string running_program() { return ""; }
 
+bool backslash_separates() { return false; }
+
 const char* host_variable(const char*) { return nullptr; }
+
+std::vector<std::string> start_on_host(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
 
 }  // namespace platform

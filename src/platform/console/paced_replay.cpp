@@ -31,9 +31,13 @@ class PacedReplayBackend final : public ForwardingBackend {
     }
   }
 
-  // The recorded answer where the recording holds one next; otherwise the
-  // question is the user's own (the close button pressed during the replay).
+  // The recorded answer where the recording holds one next, after the time
+  // the dialog stood open; otherwise the question is the user's own (the
+  // close button pressed during the replay).
   DialogAnswer ask(const Dialog& dialog) override {
+    while (decoder_.peek() && std::holds_alternative<Pause>(*decoder_.peek())) {
+      keep_pace(std::get<Pause>(*decoder_.next()));
+    }
     const std::optional<StreamEntry>& entry = decoder_.peek();
     const DialogReply* reply = entry ? std::get_if<DialogReply>(&*entry) : nullptr;
     if (!reply) return inner().ask(dialog);

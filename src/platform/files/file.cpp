@@ -1,9 +1,11 @@
+// What every host's open file shares: the descriptor's ownership, its reads
+// and writes. Opening and syncing are the host's (file_posix.cpp on POSIX
+// descriptors, natively and in the page; platform/windows on Windows).
 #include "platform/files/file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -11,43 +13,7 @@ namespace platform {
 
 File File::adopt(int descriptor) { return File(descriptor < 0 ? -1 : descriptor, true); }
 
-File File::standard_input() { return File(STDIN_FILENO, false); }
-
-namespace {
-
-// What may be read as a round or a picture: a regular file. A folder opens
-// for reading here, a FIFO would block the open or the read for ever, a
-// device may be endless or do something when opened.
-bool refuse_unless_regular(const struct stat& st) {
-  if (S_ISREG(st.st_mode)) return false;
-  errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  return true;
-}
-
-}  // namespace
-
-File File::open_to_read(const std::string& path) {
-  struct stat st {};
-  // Looked at first, so that no FIFO or device is ever opened.
-  if (::stat(path.c_str(), &st) != 0 || refuse_unless_regular(st)) return File();
-  File file = adopt(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file && (::fstat(file.descriptor_, &st) != 0 || refuse_unless_regular(st))) return File();
-  return file;
-}
-
-File File::create(const std::string& path) {
-  return adopt(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-}
-
-std::optional<std::uint64_t> File::total_bytes() const {
-  struct stat st {};
-  if (descriptor_ < 0 || ::fstat(descriptor_, &st) != 0) return std::nullopt;
-  return static_cast<std::uint64_t>(st.st_size);
-}
-
-File File::create_new(const std::string& path) {
-  return adopt(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-}
+File File::standard_input() { return File(0, false); }
 
 File::~File() { release(); }
 
@@ -74,10 +40,13 @@ void File::release() {
   descriptor_ = -1;
 }
 
+// At most an int's worth at once, which is all Windows' C library takes.
+constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;
+
 std::optional<std::size_t> File::read(std::span<std::uint8_t> bytes) {
   std::size_t got = 0;
   while (got < bytes.size()) {
-    const ssize_t n = ::read(descriptor_, bytes.data() + got, bytes.size() - got);
+    const auto n = ::read(descriptor_, bytes.data() + got, std::min(bytes.size() - got, kMostAtOnce));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) break;
@@ -88,7 +57,7 @@ std::optional<std::size_t> File::read(std::span<std::uint8_t> bytes) {
 
 bool File::write(std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(descriptor_, bytes.data(), bytes.size());
+    const auto n = ::write(descriptor_, bytes.data(), std::min(bytes.size(), kMostAtOnce));
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = EIO;
     if (n <= 0) return false;
@@ -100,8 +69,6 @@ bool File::write(std::span<const std::uint8_t> bytes) {
 bool File::write(std::string_view text) {
   return write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
-
-bool File::sync() { return ::fsync(descriptor_) == 0; }
 
 bool File::close() {
   if (descriptor_ < 0) return false;

@@ -23,6 +23,10 @@ class File final : public ByteSource, public ByteSink {
   // cannot be opened or is anything else (a folder, FIFO, socket or
   // device), errno telling why (EISDIR for a folder, EINVAL for the rest).
   static File open_to_read(const std::string& path);
+  // An existing file to read, opened without waiting and never through a
+  // symbolic link (empty for one, errno ELOOP); what it is, is the
+  // caller's to look at.
+  static File open_not_through_link(const std::string& path);
   // Created, or emptied when it exists, to write (the "wb" of old).
   static File create(const std::string& path);
   // Created to write, only when nothing of that name exists yet (not even a

@@ -34,4 +34,28 @@ std::optional<std::string> make_private_folder(const std::string& prefix);
 // The file of the running program; empty when it is unknown.
 std::string running_program();
 
+// Whether the host's names part their folders with a backslash too
+// (Windows), which a name shown to the user then keeps as it is.
+bool backslash_separates();
+
+// The part of `path` after its last separator.
+std::string last_name_part(const std::string& path);
+
+// The folder where the editor keeps what it could not keep elsewhere:
+// $XDG_STATE_HOME/roundedit or ~/.local/state/roundedit on POSIX (a
+// relative XDG_STATE_HOME ignored, as the XDG rules ask),
+// %LOCALAPPDATA%\roundedit on Windows; nullopt with the reason in `why`.
+std::optional<std::string> state_folder(std::string& why);
+// Makes `folder` and the folders above it that are missing, private to the
+// user as state folders are.
+void make_private_folders(const std::string& folder);
+// The entries of `folder` on the disk itself (a new name is on the disk
+// only once its folder is).
+void sync_folder(const std::string& folder);
+// Every file written in the file system of `folder` on the disk itself;
+// false with errno set when that failed.
+bool sync_files_in(const std::string& folder);
+// Removes the file `path`, errno kept.
+void remove_file(const std::string& path);
+
 }  // namespace platform

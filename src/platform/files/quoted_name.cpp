@@ -1,5 +1,7 @@
 #include "platform/files/quoted_name.h"
 
+#include "platform/files/folder_names.h"
+
 namespace platform {
 namespace {
 
@@ -45,8 +47,16 @@ void append_shown(std::string& text, unsigned char byte, bool in_quotes) {
 }  // namespace
 
 std::string quoted_name(std::string_view name) {
+  // Where it parts folders, a backslash is only what it looks like.
+  const bool plain_backslash = backslash_separates();
   std::string text = "\"";
-  for (const char c : name) append_shown(text, static_cast<unsigned char>(c), true);
+  for (const char c : name) {
+    if (c == '\\' && plain_backslash) {
+      text += c;
+    } else {
+      append_shown(text, static_cast<unsigned char>(c), true);
+    }
+  }
   return text + "\"";
 }
 

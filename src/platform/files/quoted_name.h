@@ -10,8 +10,9 @@
 namespace platform {
 
 // "round.1" for round.1; "a\nb" for a name holding a newline; a control
-// character, a backslash, a double quote and every byte from 0x7f up as a
-// C escape (\n, \t, \\, \", else three octal digits: \033, \303\251).
+// character, a backslash (but where it parts folders, on Windows), a double
+// quote and every byte from 0x7f up as a C escape (\n, \t, \\, \", else
+// three octal digits: \033, \303\251).
 std::string quoted_name(std::string_view name);
 
 // A message's text with every control byte and every byte from 0x7f up

@@ -1,6 +1,5 @@
 #include "platform/headless/headless_backend.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,12 +24,10 @@ HeadlessBackend::HeadlessBackend(std::vector<std::uint8_t>&& script)
 // more, so that a script is never cut at a point that depends on timing, and
 // an endless stream still ends.
 void HeadlessBackend::await_keys_or_end_signal() {
-  pollfd watched[2] = {{key_fd_, POLLIN, 0}, {end_signal_fd(), POLLIN, 0}};
-  const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
   for (;;) {
     if (read_since_end_signal_) throw_if_end_signalled();
     const bool signalled = end_signalled();
-    if (::poll(watched, count, -1) > 0 && watched[0].revents != 0) {
+    if (await_readable_or_end_request(key_fd_)) {
       read_since_end_signal_ = signalled;
       return;
     }
@@ -82,7 +79,10 @@ std::optional<int> HeadlessBackend::next_key() {
   }
 }
 
+// A recording holds the time the dialog stood open before its answer; the
+// headless mode skips pauses, these too.
 DialogAnswer HeadlessBackend::ask(const Dialog&) {
+  while (decoder_.peek() && std::holds_alternative<Pause>(*decoder_.peek())) decoder_.next();
   const std::optional<StreamEntry>& entry = decoder_.peek();
   const DialogReply* reply = entry ? std::get_if<DialogReply>(&*entry) : nullptr;
   if (!reply) return std::nullopt;

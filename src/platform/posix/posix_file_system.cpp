@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -49,24 +48,6 @@ class ReadAhead : public ByteSource {
   std::array<std::uint8_t, 4096> buffer_{};
   std::size_t held_ = 0;
   std::size_t next_ = 0;
-};
-
-// A save, once begun, runs to its end before a signal that ends the
-// program takes effect, so that it cannot leave a temporary file behind or
-// stop between writing over a file and putting its old bytes back. (SIGKILL
-// still can; the next save of the name removes what it left.)
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    const sigset_t ending = end_signal_set();
-    ::sigprocmask(SIG_BLOCK, &ending, &previous_);
-  }
-  ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
 };
 
 // The way a save goes, from what the name is (links not followed).
@@ -144,7 +125,7 @@ std::unique_ptr<ByteSource> PosixFileSystem::open_to_load(const std::string& nam
 }
 
 SaveResult PosixFileSystem::store(const std::string& name, const SaveContent& content) {
-  const EndingSignalsHeld held;
+  const EndRequestsHeld held;
   const posix_save::Target target = posix_save::target_of(name);
   struct stat st {};
   bool exists = false;

@@ -9,4 +9,8 @@ const char* host_variable(const char* name) {
   return (value && *value) ? value : nullptr;
 }
 
+std::vector<std::string> start_on_host(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
 }  // namespace platform

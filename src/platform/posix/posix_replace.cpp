@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -16,25 +15,9 @@
 namespace platform::posix_save {
 namespace {
 
-// ".roundedit-", 16 hex digits of the target's name, "-", the slot: 29 or
-// 30 characters.
-constexpr std::string_view kTempTag = ".roundedit-";
-
-// A save takes the first of these names of its target that no other live
-// save holds; so many saves of one name at once are not met in practice
-// (six editors saving one round hard use three).
-constexpr int kTempSlots = 16;
 // Tries on one slot before the next: a slot whose file is taken over by
 // another save between two steps of this one is tried again.
 constexpr int kTriesPerSlot = 3;
-
-std::string hash_of(std::string_view base) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (const char c : base) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
-}
 
 bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -237,10 +220,6 @@ class TempGuard {
 };
 
 }  // namespace
-
-std::string temp_prefix(std::string_view base) {
-  return std::string(kTempTag) + hash_of(base) + "-";
-}
 
 std::optional<SaveResult> replace(const Target& target, const struct stat* existing,
                                   const SaveContent& content, FaultSeam& seam,

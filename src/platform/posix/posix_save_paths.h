@@ -11,6 +11,7 @@
 
 #include "platform/files/fault_seam.h"
 #include "platform/files/file_system.h"
+#include "platform/files/temp_names.h"
 
 namespace platform::posix_save {
 
@@ -22,13 +23,8 @@ struct Target {
 };
 Target target_of(const std::string& name);
 
-// The start of every temporary name a save of `base` uses: short whatever
-// `base` is, so it always fits where `base` fits, and telling which target
-// it was for. The names are the prefix and a slot number from 0 up; a save
-// looks up only these names of its own target, never the whole folder, so
-// it costs the same in a folder of any size, and takes over what a killed
-// save of `base` left in the slots it tries.
-std::string temp_prefix(std::string_view base);
+// The temporary names (platform/files/temp_names.h).
+using platform::temp_prefix;
 
 // Whether a new file can be made in `folder`. Its owner write bit counts
 // even for root, as a round's does.

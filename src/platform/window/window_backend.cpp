@@ -15,6 +15,7 @@
 #include "platform/console/services.h"
 #include "platform/files/quoted_name.h"
 #include "platform/window/window_dialog.h"
+#include "platform/window/window_host.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_pointer.h"
 #include "platform/window/window_signal_waker.h"
@@ -24,16 +25,6 @@
 
 namespace platform {
 namespace {
-
-// The drivers that show a window to a person. Left to itself, SDL falls back
-// to its offscreen driver when there is no display, and the editor would
-// wait for keys that never come. Wayland is tried only where a compositor
-// is announced: libwayland complains on standard error otherwise. A user's
-// SDL_VIDEODRIVER still has the last word.
-std::string real_video_drivers() {
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (wayland && *wayland) ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
-}
 
 // The program follows the pointer only while the main button is held (a
 // drag): a mouse merely moving must not wake the editor. Each move is judged
@@ -62,7 +53,7 @@ class WindowBackend final : public Backend {
     // the memory of the plain X11 surface that is enough for a 1-bit picture.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, real_video_drivers().c_str());
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, window_host::video_drivers().c_str());
     x11::install_handlers();
     leave_ending_to_the_program();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_to_open();
@@ -73,6 +64,7 @@ class WindowBackend final : public Backend {
     if (!window_) fail_to_open();
     SDL_SetWindowMinimumSize(window_, kWindowWidth, kWindowHeight);
     x11::watch(window_);
+    window_host::watch_session(window_);
     SDL_StartTextInput();
     SDL_SetEventFilter(keep_only_drags, nullptr);
     // Nothing is shown before the program's first picture: it comes within

@@ -1,40 +1,14 @@
 #include "platform/window/window_dialog.h"
 
 #include <SDL.h>
-#include <pthread.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/console/end_requests.h"
+#include "platform/window/window_host.h"
 
 namespace platform {
 namespace {
-
-// SDL shows an X11 message box in a child process that it forks, a copy of
-// the editor that would keep its signal handlers, its last words and its
-// share of the signal pipe. The copy gives them up, and dies with the
-// program: an editor ended by a signal while the dialog waits leaves no
-// dialog behind.
-pid_t dialog_parent = 0;
-
-void on_fork_in_child() {
-  disown_end_requests_in_child();
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != dialog_parent) ::_exit(1);  // the program ended meanwhile
-}
-
-void prepare_forked_dialogs() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    dialog_parent = ::getpid();
-    ::pthread_atfork(nullptr, nullptr, on_fork_in_child);
-  });
-}
 
 Uint32 button_flags(DialogButton::Key key) {
   switch (key) {
@@ -51,7 +25,7 @@ Uint32 button_flags(DialogButton::Key key) {
 }  // namespace
 
 DialogAnswer show_dialog(SDL_Window* parent, const Dialog& dialog) {
-  prepare_forked_dialogs();
+  window_host::prepare_dialogs();
   // SDL wants texts that end in a zero byte.
   const std::string title(dialog.title);
   const std::string text(dialog.text);
