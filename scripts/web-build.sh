@@ -57,11 +57,12 @@ wasm-opt -Oz --converge --enable-bulk-memory --enable-sign-ext --enable-mutable-
 # built on it are one script, in this order; any other script stands alone,
 # as index.html names it. Debian's terser finds its modules in
 # /usr/share/nodejs, also when it runs on a node from elsewhere.
-# minify OUT FILE... [OPTION...]
+# minify OUT FILE... [OPTION...]; $compress names more of terser's compress
+# options.
 minify() {
   local out=$1
   shift
-  NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress passes=3 -o "$out"
+  NODE_PATH=/usr/share/nodejs terser "$@" --ecma 2020 --compress "passes=3${compress:+,$compress}" -o "$out"
 }
 # Chromium compiles every function of a script that starts with this line
 # while it streams in, off the page's thread, rather than each at its first
@@ -69,29 +70,41 @@ minify() {
 compiled_on_load() {
   sed -i '1i //# allFunctionsCalledOnLoad' "$@"
 }
-minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel --mangle reserved=[Module]
+# The glue's object literals' functions become methods (none of them is
+# called with new: its constructors are assigned or declared functions),
+# and its function declarations go to the top of their scopes: 230 bytes
+# less, gzipped. Not unsafe_arrows: that makes FS.FSStream, which
+# createStream calls with new, an arrow.
+compress=unsafe_methods,hoist_funs minify "$out/roundedit.js" "$browser"/roundedit.js --toplevel \
+  --mangle reserved=[Module]
 page_parts=(web/store.js web/recovery.js web/archive.js web/page.js web/place.js web/pointer.js
             web/touch_pad.js web/zoom_view.js web/round_link.js web/drop.js web/thumbnails.js
             web/offline.js web/session.js
             web/page_up.js)
 minify "$out/page.js" "${page_parts[@]}" --mangle
 compiled_on_load "$out/roundedit.js" "$out/page.js"
-# The program's start goes into the page itself, where index.html marks it.
-minify "$browser/wasm_start.min.js" web/wasm_start.js --mangle
+# The folder's opening and the program's start go into the page itself,
+# where index.html marks them.
+inlined=(web/store_open.js web/wasm_start.js)
+for script in "${inlined[@]}"; do
+  minify "$browser/$(basename "$script" .js).min.js" "$script" --mangle
+done
 for script in web/*.js; do
-  case " ${page_parts[*]} web/sw.js web/wasm_start.js " in *" $script "*) continue ;; esac
+  case " ${page_parts[*]} ${inlined[*]} web/sw.js " in *" $script "*) continue ;; esac
   minify "$out/${script#web/}" "$script" --mangle
 done
 
 # The page without its comments (its script's full lines of them, and the
-# notes to the reader of its source), with the program's start in it.
+# notes to the reader of its source), with the scripts it marks in it.
 for page in web/*.html; do
   sed -e '/^[[:space:]]*\/\/.*$/d' -e '/^[[:space:]]*<!--.*-->[[:space:]]*$/d' \
       -e '/^[[:space:]]*<!--/,/-->[[:space:]]*$/d' "$page" |
-    awk -v start="$browser/wasm_start.min.js" '
-      $0 == "<script>/* wasm_start.js */</script>" {
+    awk -v built="$browser" '
+      /^<script>\/\* [a-z_]+\.js \*\/<\/script>$/ {
+        script = built "/" substr($2, 1, length($2) - 3) ".min.js"
         printf "<script>"
-        while ((getline line < start) > 0) print line
+        while ((getline line < script) > 0) print line
+        close(script)
         print "</script>"
         next
       }

@@ -31,20 +31,10 @@ void tell_other_length(const std::string& name, std::optional<std::uint64_t> len
   }
 }
 
-struct Confinement {
-  bool on = false;
-  std::string folder;
-};
-
-Confinement& confinement() {
-  static Confinement instance;
-  return instance;
-}
-
 // A name that a confined session may not reach, told as a failure of the
 // disk is.
 bool refused_here(const char* what, const std::string& name) {
-  if (!confinement().on || is_plain_name(name)) return false;
+  if (!outside_confinement(name)) return false;
   std::fprintf(stderr, "roundedit: cannot %s %s: a replay %ss only plain names, in its own folder\n", what,
                platform::quoted_name(name).c_str(), what);
   return true;
@@ -52,21 +42,8 @@ bool refused_here(const char* what, const std::string& name) {
 
 }  // namespace
 
-void confine_to_folder(const std::string& folder) { confinement() = {true, folder}; }
-
-const std::string& confining_folder() { return confinement().folder; }
-
-std::string path_of(const std::string& name) {
-  const std::string& folder = confinement().folder;
-  return folder.empty() ? name : folder + "/" + name;
-}
-
-bool is_plain_name(const std::string& name) {
-  return name.find('/') == std::string::npos && name.find("..") == std::string::npos;
-}
-
 bool file_exists(const std::string& name) {
-  if (confinement().on && !is_plain_name(name)) return false;
+  if (outside_confinement(name)) return false;
   return platform::file_system().exists(path_of(name));
 }
 

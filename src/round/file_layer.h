@@ -13,6 +13,8 @@ namespace rounds::file_layer {
 using platform::LoadResult;
 using platform::SaveResult;
 
+// The confinement is the native build's (replay_folder.cpp): the browser
+// build never replays, and replay_folder_none.cpp confines nothing.
 // A replay's rounds, from now on: a name is refused unless it is plain (no
 // '/', no ".."), as a name the disk does not take (it is no file, its save
 // and load give the open error, and standard error says why), and is
@@ -24,6 +26,9 @@ const std::string& confining_folder();
 std::string path_of(const std::string& name);
 // Whether `name` holds no '/' and no "..": a name within its folder.
 bool is_plain_name(const std::string& name);
+// Whether a confined session may not reach `name`: it is confined and the
+// name is not plain.
+bool outside_confinement(const std::string& name);
 
 // Whether a save must ask before replacing `name`: any existing entry that
 // is not a folder counts, dot-files and links included.
