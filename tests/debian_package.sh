@@ -27,8 +27,9 @@ version=$("$binary" --version | cut -d' ' -f2)
 package=roundedit_${version}_$(dpkg --print-architecture).deb
 [ -f "$scratch/out/$package" ] || fail "no $package: $(ls "$scratch/out")"
 grep -q "build/$package" "$top/README.md" || fail "the README does not name the package $package"
-if grep -nE 'deb.*(about|[0-9]) *[0-9.]* *[kKM]i?B' "$top/README.md"; then
-  fail "the README states the package's size"
+# No size of a package (the .deb, the Windows zip or installer): nothing keeps it true.
+if grep -nE '[0-9] *[kKMG]i?B\b' "$top/README.md"; then
+  fail "the README states a package's size"
 fi
 
 dpkg-deb -x "$scratch/out/$package" "$scratch/root" || fail "dpkg-deb -x"
