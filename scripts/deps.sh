@@ -40,7 +40,13 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The Windows build's libraries come from Debian's source packages, which
+# apt-get source finds only through deb-src lines: the root step adds them.
+source_lines_missing=false
+if [[ " ${wanted[*]} " == *" nsis "* ]] && [ -z "$(apt-cache showsrc --only-source libsdl2 2>/dev/null)" ]; then
+  source_lines_missing=true
+fi
+if [ ${#missing[@]} -eq 0 ] && ! $source_lines_missing; then exit 0; fi
 
 # apt's own progress, one line each tenth: what it downloads, then what it
 # sets up (its status lines, on a descriptor of their own).
@@ -57,19 +63,28 @@ apt_progress() {
 }
 
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing the missing Debian packages: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  echo "packages: reading the package lists"
-  apt-get update -qq
-  # Without apt-utils, debconf says on each install that it delays the
-  # packages' configuration, which is all it does: that line is left out.
-  apt-get install -y -qq -o APT::Status-Fd=3 --no-install-recommends "${missing[@]}" 3>&1 1>/dev/null \
-    2> >(grep -v '^debconf: delaying package configuration' >&2) | apt_progress
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing the missing Debian packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    echo "packages: reading the package lists"
+    apt-get update -qq
+    # Without apt-utils, debconf says on each install that it delays the
+    # packages' configuration, which is all it does: that line is left out.
+    apt-get install -y -qq -o APT::Status-Fd=3 --no-install-recommends "${missing[@]}" 3>&1 1>/dev/null \
+      2> >(grep -v '^debconf: delaying package configuration' >&2) | apt_progress
+  fi
+  if $source_lines_missing; then bash "$(dirname "$0")/windows/source_lines.sh"; fi
   exit 0
 fi
-install_command="apt-get install -y --no-install-recommends ${missing[*]}"
 as_root=
 command -v sudo >/dev/null && as_root="sudo "
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "The Windows build's libraries need deb-src lines in apt's lists; add them as root with" \
+    "this command and try again:" >&2
+  echo "${as_root}bash $(printf %q "$0") ${1:-build}"
+  exit 1
+fi
+install_command="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ -n "$as_root" ]; then
   echo "Some Debian packages are missing; install them with this command and try again:" >&2
 else

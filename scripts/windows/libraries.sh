@@ -11,38 +11,6 @@ cache=${ROUNDEDIT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/roundedit-windo
 sources=(libsdl2 libpng1.6 pugixml)
 say() { echo "windows: $*" >&2; }
 
-# apt-get source needs deb-src lines: the system's own deb lines, their
-# keyring with them, in lists of our own (deb822 stanzas and one-line lists
-# alike).
-source_list=/etc/apt/sources.list.d/roundedit-windows-src
-add_source_lines() {
-  if [ "$(id -u)" -ne 0 ]; then
-    say "the source packages need deb-src lines in $source_list.*; run this script as root once" >&2
-    exit 1
-  fi
-  local file stanzas=() lines=()
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] && [ "$file" != "$source_list.sources" ] && stanzas+=("$file")
-  done
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] && [ "$file" != "$source_list.list" ] && lines+=("$file")
-  done
-  if [ ${#stanzas[@]} -gt 0 ]; then
-    # The stanzas whose types name deb, with deb-src for their types.
-    awk 'function flush() { if (stanza != "" && wanted) printf "%s\n", stanza; stanza = ""; wanted = 0 }
-         /^[ \t]*$/ { flush(); next }
-         /^Types:/ { wanted = (" " $0 " ") ~ / deb / ; $0 = "Types: deb-src" }
-         { stanza = stanza $0 "\n" }
-         END { flush() }' "${stanzas[@]}" >"$source_list.sources"
-  fi
-  if [ ${#lines[@]} -gt 0 ]; then
-    { grep -hE '^[[:space:]]*deb[[:space:]]' "${lines[@]}" || true; } |
-      sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' >"$source_list.list"
-  fi
-  say "reading the source package lists"
-  apt-get update -qq
-}
-
 newest_version() {
   apt-cache showsrc --only-source "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -V | tail -n 1 || true
 }
@@ -51,7 +19,11 @@ versions=()
 for package in "${sources[@]}"; do
   version=$(newest_version "$package")
   if [ -z "$version" ]; then
-    add_source_lines
+    if [ "$(id -u)" -ne 0 ]; then
+      say "the source packages need deb-src lines; run 'bash scripts/deps.sh windows' as root once" >&2
+      exit 1
+    fi
+    bash "$top/scripts/windows/source_lines.sh"
     version=$(newest_version "$package")
   fi
   [ -n "$version" ] || { say "no source package $package in the lists" >&2; exit 1; }
